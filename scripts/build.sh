@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds one or both builds: scripts/build.sh [host|windows]...
+# Outputs: build/host/bin (cofrix, fileacl), build/windows/bin (Cofrix.exe, fileacl.exe).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=("$@")
+((${#targets[@]})) || targets=(host windows)
+
+for target in "${targets[@]}"; do
+  case "$target" in
+    host) extra=() ;;
+    windows) extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake") ;;
+    *) echo "unknown build: $target" >&2; exit 2 ;;
+  esac
+  if [ ! -f "build/$target/build.ninja" ]; then
+    cmake -S . -B "build/$target" -G Ninja "${extra[@]}" >/dev/null
+  fi
+  cmake --build "build/$target" -j "$(nproc)"
+done

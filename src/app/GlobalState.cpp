@@ -1,0 +1,10 @@
+#include "app/GlobalState.h"
+
+namespace cofrix::app {
+
+GlobalState& State() {
+  static GlobalState state;
+  return state;
+}
+
+}  // namespace cofrix::app

@@ -1,0 +1,80 @@
+#pragma once
+// Files and folders, named by Windows paths ("C:\Dados\Fotos"). Results carry Win32 error
+// codes (0 = success) so the program decides alike on both systems.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cofrix::platform {
+
+namespace attr {
+constexpr uint32_t kReadOnly = 0x1;
+constexpr uint32_t kHidden = 0x2;
+constexpr uint32_t kSystem = 0x4;
+constexpr uint32_t kDirectory = 0x10;
+constexpr uint32_t kArchive = 0x20;
+constexpr uint32_t kNormal = 0x80;
+}  // namespace attr
+
+namespace error {
+constexpr uint32_t kSuccess = 0;
+constexpr uint32_t kFileNotFound = 2;
+constexpr uint32_t kPathNotFound = 3;
+constexpr uint32_t kAccessDenied = 5;
+constexpr uint32_t kInvalidHandle = 6;
+constexpr uint32_t kNotReady = 21;
+constexpr uint32_t kSharingViolation = 32;
+constexpr uint32_t kFileExists = 80;
+constexpr uint32_t kInvalidName = 123;
+constexpr uint32_t kAlreadyExists = 183;
+constexpr uint32_t kMoreData = 234;
+constexpr uint32_t kNoMoreItems = 259;
+}  // namespace error
+
+struct DirEntry {
+  std::wstring name;
+  uint32_t attributes = 0;
+};
+
+// What a directory search (FindFirstFile/FindNextFile) gave: error is the code of the
+// first call, 0 when it found something; a search that matches nothing is kFileNotFound.
+struct Listing {
+  uint32_t error = error::kSuccess;
+  std::vector<DirEntry> entries;
+};
+
+// Keeps a file open so that no other process can write, rename or delete it until the
+// holder is destroyed (Windows share modes; advisory on Linux).
+class HeldFile {
+ public:
+  virtual ~HeldFile() = default;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // An entry of that name exists in its parent folder (a query on the entry itself, so a
+  // folder whose contents are denied still exists).
+  virtual bool Exists(const std::wstring& path) = 0;
+  // Moves an entry; never replaces an existing one.
+  virtual uint32_t Move(const std::wstring& from, const std::wstring& to) = 0;
+  virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
+  virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
+  virtual uint32_t CreateFolder(const std::wstring& path) = 0;
+  virtual bool RemoveFolder(const std::wstring& path) = 0;
+  virtual bool RemoveFile(const std::wstring& path) = 0;
+  // A FindFirstFile pattern: a folder, a backslash and a name that may hold * and ?.
+  // Hidden and system entries are included; "." and ".." are not.
+  virtual Listing Find(const std::wstring& pattern) = 0;
+  virtual std::optional<std::string> ReadAll(const std::wstring& path) = 0;
+  // Creates or truncates the file and writes the bytes.
+  virtual bool WriteAll(const std::wstring& path, std::string_view bytes) = 0;
+  // Opens an existing file for reading only, sharing read access only.
+  virtual std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) = 0;
+};
+
+}  // namespace cofrix::platform

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace cofrix::platform {
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Starts Explorer (from the Windows folder) on the folder in a normal, focused window,
+  // without waiting. False when it could not be started.
+  virtual bool OpenInExplorer(const std::wstring& folder) = 0;
+};
+
+}  // namespace cofrix::platform

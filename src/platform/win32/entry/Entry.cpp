@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "app/Main.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return cofrix::app::Main(); }
