@@ -32,7 +32,32 @@ run_suite() {
   rm -f "$log"
 }
 
-run_suite "Linux build" ctest --test-dir build/host --output-on-failure -j 2
+# Tests that need a real lock run as an ordinary user: as root nothing is ever denied.
+run_unprivileged_suites() {
+  local runner=()
+  if [ "$(id -u)" -eq 0 ]; then
+    id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
+    runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
+  fi
+  local suite log
+  for suite in build/host/bin/*_unprivileged_tests; do
+    [ -x "$suite" ] || continue
+    echo "== $(basename "$suite") as $("${runner[@]}" id -un)"
+    log=$(mktemp)
+    chmod 644 "$log"
+    if ! "${runner[@]}" "$suite" 2>&1 | tee "$log"; then status=1; fi
+    local ok bad
+    ok=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" | tail -1)
+    bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+    passed=$((passed + ${ok:-0}))
+    failed=$((failed + ${bad:-0}))
+    [ -n "$ok$bad" ] || status=1
+    rm -f "$log"
+  done
+}
+
+run_suite "Linux build" ctest --test-dir build/host --output-on-failure -j 2 -LE unprivileged
+run_unprivileged_suites
 
 source scripts/wine-env.sh
 run_suite "Windows build under Wine" ctest --test-dir build/windows --output-on-failure -j 2

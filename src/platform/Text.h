@@ -15,4 +15,8 @@ std::wstring Utf8ToWide(std::string_view text);
 std::string WideToAnsi(std::wstring_view text);
 std::wstring AnsiToWide(std::string_view bytes);
 
+// Case mapping of every character the system knows, independent of the C locale.
+std::wstring ToLower(std::wstring_view text);
+std::wstring ToUpper(std::wstring_view text);
+
 }  // namespace cofrix::platform

@@ -28,4 +28,9 @@ TEST(Text, EveryAnsiByteDecodesToOneCharacter) {
   EXPECT_EQ(WideToAnsi(wide), all);
 }
 
+TEST(Text, CaseMappingKnowsAccentedLetters) {
+  EXPECT_EQ(ToLower(L"VÍDEOS Ação"), L"vídeos ação");
+  EXPECT_EQ(ToUpper(L"vídeos ação"), L"VÍDEOS AÇÃO");
+}
+
 }  // namespace cofrix::platform

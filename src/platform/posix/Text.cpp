@@ -1,6 +1,8 @@
 #include "platform/Text.h"
 
 #include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <cerrno>
 
@@ -41,7 +43,21 @@ Out Convert(const char* to, const char* from, const In& input, Replace replace) 
 // Windows-1252 leaves five bytes undefined; Windows maps them to the same code points.
 wchar_t ByteAsCodePoint(char byte) { return static_cast<wchar_t>(static_cast<unsigned char>(byte)); }
 
+template <typename Map>
+std::wstring MapCase(std::wstring_view text, Map map) {
+  // A UTF-8 locale of our own knows every character's case, whatever the process locale.
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  std::wstring result(text);
+  for (auto& character : result) {
+    character = static_cast<wchar_t>(map(static_cast<wint_t>(character), utf8));
+  }
+  return result;
+}
+
 }  // namespace
+
+std::wstring ToLower(std::wstring_view text) { return MapCase(text, towlower_l); }
+std::wstring ToUpper(std::wstring_view text) { return MapCase(text, towupper_l); }
 
 std::string WideToUtf8(std::wstring_view text) {
   return Convert<std::string>("UTF-8", "WCHAR_T", text, [](wchar_t) { return '?'; });

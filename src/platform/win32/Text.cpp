@@ -30,4 +30,16 @@ std::wstring Utf8ToWide(std::string_view text) { return ToWide(CP_UTF8, text); }
 std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
 std::wstring AnsiToWide(std::string_view bytes) { return ToWide(CP_ACP, bytes); }
 
+std::wstring ToLower(std::wstring_view text) {
+  std::wstring result(text);
+  if (!result.empty()) CharLowerBuffW(result.data(), static_cast<DWORD>(result.size()));
+  return result;
+}
+
+std::wstring ToUpper(std::wstring_view text) {
+  std::wstring result(text);
+  if (!result.empty()) CharUpperBuffW(result.data(), static_cast<DWORD>(result.size()));
+  return result;
+}
+
 }  // namespace cofrix::platform
