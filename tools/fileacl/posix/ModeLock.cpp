@@ -1,0 +1,110 @@
+#include "fileacl/posix/ModeLock.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <charconv>
+#include <optional>
+
+namespace cofrix::fileacl::posix {
+namespace {
+
+constexpr char kSavedModeName[] = "user.cofrix.mode";
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kSpecialBits = 07000;
+constexpr mode_t kOwnerOnly = 0700;
+
+ModeResult Failed(const char* what, int error = errno) { return {error, what}; }
+
+struct FolderMode {
+  ModeResult result;
+  mode_t mode = 0;
+};
+
+FolderMode ReadFolderMode(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {Failed("find"), 0};
+  if (!S_ISDIR(info.st_mode)) return {Failed("find", ENOTDIR), 0};
+  return {{}, info.st_mode & (kSpecialBits | kPermissionBits)};
+}
+
+bool IsLocked(mode_t mode) { return (mode & kPermissionBits) == 0; }
+
+struct SavedMode {
+  ModeResult result;
+  bool present = false;
+  mode_t mode = kOwnerOnly;  // what to restore when present; owner-only if the value is bad
+};
+
+std::optional<mode_t> ParseMode(std::string_view text) {
+  unsigned value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 8);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+      value > (kSpecialBits | kPermissionBits)) {
+    return std::nullopt;
+  }
+  return static_cast<mode_t>(value);
+}
+
+SavedMode ReadSavedMode(const std::string& path) {
+  char buffer[16];
+  ssize_t size = getxattr(path.c_str(), kSavedModeName, buffer, sizeof(buffer));
+  if (size < 0) {
+    // Nothing saved, or a file system without extended attributes where nothing can be.
+    if (errno == ENODATA || errno == ENOTSUP) return {};
+    // Longer than any mode: a value we did not write; it is still ours to remove.
+    if (errno == ERANGE) return {{}, true, kOwnerOnly};
+    return {Failed("read the saved mode of"), false, kOwnerOnly};
+  }
+  auto mode = ParseMode(std::string_view(buffer, static_cast<size_t>(size)));
+  return {{}, true, mode.value_or(kOwnerOnly)};
+}
+
+std::string OctalText(mode_t mode) {
+  char buffer[16];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), mode, 8);
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+ModeResult FindFolder(const std::string& path) { return ReadFolderMode(path).result; }
+
+ModeResult LockFolder(const std::string& path) {
+  FolderMode current = ReadFolderMode(path);
+  if (current.result.error) return current.result;
+  // Locked already: the saved mode is the one from before the first lock and must stay.
+  if (IsLocked(current.mode)) return {};
+  std::string saved = OctalText(current.mode);
+  if (setxattr(path.c_str(), kSavedModeName, saved.data(), saved.size(), 0) != 0) {
+    return Failed("save the mode of");
+  }
+  if (chmod(path.c_str(), current.mode & kSpecialBits) != 0) {
+    ModeResult failed = Failed("lock");
+    removexattr(path.c_str(), kSavedModeName);
+    return failed;
+  }
+  return {};
+}
+
+ModeResult UnlockFolder(const std::string& path) {
+  FolderMode current = ReadFolderMode(path);
+  if (current.result.error) return current.result;
+  // Even its owner cannot read the saved mode of a folder without permissions. Owner-only
+  // access first opens it no wider than it will end up.
+  if (IsLocked(current.mode) &&
+      chmod(path.c_str(), (current.mode & kSpecialBits) | kOwnerOnly) != 0) {
+    return Failed("unlock");
+  }
+  SavedMode saved = ReadSavedMode(path);
+  if (saved.result.error || !saved.present) return saved.result;
+  // Removed before the mode goes back, which may take away our own write access.
+  if (removexattr(path.c_str(), kSavedModeName) != 0) return Failed("remove the saved mode of");
+  if (chmod(path.c_str(), saved.mode & ~static_cast<mode_t>(S_IWOTH)) != 0) {
+    return Failed("restore the mode of");
+  }
+  return {};
+}
+
+}  // namespace cofrix::fileacl::posix
