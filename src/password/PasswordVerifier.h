@@ -1,0 +1,26 @@
+#pragma once
+// Passwords are never stored recoverable: the settings and the folder markers keep a
+// salted PBKDF2-HMAC-SHA256 verifier of the lower-cased password, in a self-describing
+// text form "pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>".
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace cofrix::password {
+
+constexpr uint32_t kVerifierIterations = 600000;
+constexpr size_t kVerifierSaltBytes = 16;
+
+// A verifier with a fresh random salt; nothing when the system's generator failed.
+std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password);
+// The same with a given salt and count, so that both builds can be held to one vector.
+std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password,
+                                                 std::span<const uint8_t> salt,
+                                                 uint32_t iterations);
+
+// True when the typed text, lower-cased but otherwise as typed, matches the verifier.
+// A verifier that is not of the exact form above matches nothing.
+bool VerifyPassword(const std::wstring& typed, const std::wstring& verifier);
+
+}  // namespace cofrix::password
