@@ -1,0 +1,30 @@
+#include "platform/win32/Win32Shell.h"
+
+#include <windows.h>
+
+#include "platform/win32/KnownFolders.h"
+#include "platform/win32/UniqueHandle.h"
+
+namespace cofrix::platform::win32 {
+
+bool Win32Shell::OpenInExplorer(const std::wstring& folder) {
+  // No Windows path holds a double quote; one here could only close the quoting early and
+  // hand Explorer switches of the caller's choosing.
+  if (folder.find(L'"') != std::wstring::npos) return false;
+  std::wstring program = WindowsFolder() + L"\\explorer.exe";
+  std::wstring commandLine = L"Explorer.exe \"" + folder + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION created{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &created)) {
+    return false;
+  }
+  UniqueHandle process(created.hProcess);
+  UniqueHandle thread(created.hThread);
+  return true;
+}
+
+}  // namespace cofrix::platform::win32

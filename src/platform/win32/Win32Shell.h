@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/Shell.h"
+
+namespace cofrix::platform::win32 {
+
+class Win32Shell final : public Shell {
+ public:
+  bool OpenInExplorer(const std::wstring& folder) override;
+};
+
+}  // namespace cofrix::platform::win32
