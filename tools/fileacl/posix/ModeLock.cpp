@@ -76,15 +76,17 @@ ModeResult LockFolder(const std::string& path) {
   if (current.result.error) return current.result;
   // Locked already: the saved mode is the one from before the first lock and must stay.
   if (IsLocked(current.mode)) return {};
+  // Writing the saved mode needs the owner's write access, which a read-only folder lacks;
+  // owner-only access on the way to none opens it to nobody else.
+  mode_t special = current.mode & kSpecialBits;
+  if (chmod(path.c_str(), special | kOwnerOnly) != 0) return Failed("lock");
   std::string saved = OctalText(current.mode);
   if (setxattr(path.c_str(), kSavedModeName, saved.data(), saved.size(), 0) != 0) {
-    return Failed("save the mode of");
-  }
-  if (chmod(path.c_str(), current.mode & kSpecialBits) != 0) {
-    ModeResult failed = Failed("lock");
-    removexattr(path.c_str(), kSavedModeName);
+    ModeResult failed = Failed("save the mode of");
+    chmod(path.c_str(), current.mode);
     return failed;
   }
+  if (chmod(path.c_str(), special) != 0) return Failed("lock");
   return {};
 }
 

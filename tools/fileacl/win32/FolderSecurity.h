@@ -1,0 +1,32 @@
+#pragma once
+// A folder's access list on disk. The folder is opened once, with backup semantics (needed to
+// open a folder at all, and what lets the backup and restore privileges bypass its list), and
+// read and written through that handle.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "fileacl/win32/Dacl.h"
+#include "fileacl/win32/Handles.h"
+
+namespace cofrix::fileacl::win32 {
+
+struct OpenedFolder {
+  UniqueHandle handle;
+  DWORD error = ERROR_SUCCESS;  // ERROR_DIRECTORY when the path names a file
+};
+
+struct FolderDacl {
+  std::vector<AceEntry> entries;
+  // The list does not take entries from the parent; written back as it was found.
+  bool isProtected = false;
+  DWORD error = ERROR_SUCCESS;
+};
+
+OpenedFolder OpenFolder(const std::wstring& path);
+FolderDacl ReadDacl(HANDLE folder);
+// The system also hands inheritable entries on to what the folder already holds.
+DWORD WriteDacl(HANDLE folder, const std::vector<BYTE>& acl, bool isProtected);
+
+}  // namespace cofrix::fileacl::win32

@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fileacl/Tool.h"
+#include "platform/Text.h"
+
+// The C runtime has already split the command line and taken off the quotes.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> arguments(argv + 1, argv + argc);
+  cofrix::fileacl::ToolOutcome outcome = cofrix::fileacl::RunTool(arguments);
+  if (!outcome.message.empty()) {
+    std::string line = cofrix::platform::WideToAnsi(outcome.message) + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
+  return outcome.exitCode;
+}
