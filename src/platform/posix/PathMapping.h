@@ -13,6 +13,10 @@ namespace cofrix::platform::posix {
 // invalid name. The last component may not exist yet; it keeps its spelling then.
 std::optional<std::string> ToHostPath(const std::wstring& windowsPath);
 
+// As ToHostPath, but the last name keeps the spelling given even when the folder holds it
+// in another letter case: the name an entry is to be given by a rename.
+std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath);
+
 // The drive form of an absolute host path: the longest mapped drive root that holds it,
 // C: before Z: when both do.
 std::wstring ToWindowsPath(const std::string& hostPath);

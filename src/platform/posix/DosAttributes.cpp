@@ -1,0 +1,55 @@
+#include "platform/posix/DosAttributes.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/FileSystem.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+constexpr char kAttributeName[] = "user.DOSATTRIB";
+constexpr uint32_t kStored = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+
+// The value starts with the text "0x" and hex digits; Samba may add a binary record after a
+// NUL, which is not needed here.
+uint32_t StoredAttributes(const std::string& hostPath) {
+  char value[64] = {};
+  ssize_t size = getxattr(hostPath.c_str(), kAttributeName, value, sizeof value - 1);
+  if (size < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  return static_cast<uint32_t>(std::strtoul(value + 2, nullptr, 16)) & kStored;
+}
+
+}  // namespace
+
+std::optional<uint32_t> ReadAttributes(const std::string& hostPath) {
+  // A link's attributes are its target's, as for a link on Windows opened by name; a link
+  // whose target is missing still exists.
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  uint32_t attributes = StoredAttributes(hostPath);
+  if (S_ISDIR(info.st_mode)) attributes |= attr::kDirectory;
+  return attributes == 0 ? attr::kNormal : attributes;
+}
+
+bool WriteAttributes(const std::string& hostPath, uint32_t attributes) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return false;
+  attributes &= kStored;
+  if (attributes == 0) {
+    // Nothing stored is the same as nothing set, also where the file system keeps none.
+    return removexattr(hostPath.c_str(), kAttributeName) == 0 || errno == ENODATA ||
+           errno == ENOTSUP;
+  }
+  char value[16];
+  int length = std::snprintf(value, sizeof value, "0x%x", attributes);
+  return setxattr(hostPath.c_str(), kAttributeName, value, static_cast<size_t>(length), 0) == 0;
+}
+
+}  // namespace cofrix::platform::posix

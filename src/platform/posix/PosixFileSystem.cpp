@@ -1,0 +1,210 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Text.h"
+#include "platform/posix/DosAttributes.h"
+#include "platform/posix/FindPattern.h"
+#include "platform/posix/HostFolder.h"
+#include "platform/posix/PathMapping.h"
+#include "platform/posix/UniqueFd.h"
+#include "platform/posix/Win32Errors.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+// Linux has no share modes: the open descriptor and a shared advisory lock are all there
+// is, so only programs that ask for the lock are kept from changing the file.
+class PosixHeldFile final : public HeldFile {
+ public:
+  explicit PosixHeldFile(UniqueFd file) : file_(std::move(file)) {}
+
+ private:
+  UniqueFd file_;
+};
+
+bool EntryExists(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0;
+}
+
+std::string ParentOf(std::string hostPath) {
+  while (hostPath.size() > 1 && hostPath.back() == '/') hostPath.pop_back();
+  size_t slash = hostPath.rfind('/');
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Windows refuses to change or delete a file that has the read-only attribute.
+bool IsReadOnlyFile(const std::string& hostPath) {
+  auto attributes = ReadAttributes(hostPath);
+  return attributes && (*attributes & attr::kReadOnly) && !(*attributes & attr::kDirectory);
+}
+
+// A missing entry is kFileNotFound when its folder exists and kPathNotFound when not.
+uint32_t MissingError(const std::string& hostPath) {
+  return EntryExists(ParentOf(hostPath)) ? error::kFileNotFound : error::kPathNotFound;
+}
+
+// Renames without ever replacing the target. Where the file system does not offer that,
+// a file is linked under the new name (which fails on an existing name) and unlinked
+// under the old one; a folder cannot be linked, so it is checked and renamed in two steps.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat info;
+  if (lstat(from.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+      if (unlink(from.c_str()) == 0) return true;
+      int failure = errno;
+      unlink(to.c_str());
+      errno = failure;
+      return false;
+    }
+    if (errno == EEXIST) return false;
+  }
+  if (EntryExists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+uint32_t ListingError(int failure) {
+  if (failure == ENOENT || failure == ENOTDIR) return error::kPathNotFound;
+  return Win32ErrorOf(failure);
+}
+
+}  // namespace
+
+bool PosixFileSystem::Exists(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  return host && EntryExists(*host);
+}
+
+uint32_t PosixFileSystem::Move(const std::wstring& from, const std::wstring& to) {
+  auto source = ToHostPath(from);
+  auto target = ToHostPath(to);
+  if (!source || !target) return error::kPathNotFound;
+  if (*target == *source) {
+    // The target is the source in another letter case: Windows renames it to that spelling.
+    target = ToHostPathAsSpelled(to);
+    if (!target) return error::kPathNotFound;
+  }
+  if (RenameWithoutReplacing(*source, *target)) return error::kSuccess;
+  int failure = errno;
+  if (failure != ENOENT) return Win32ErrorOf(failure);
+  return EntryExists(*source) ? error::kPathNotFound : MissingError(*source);
+}
+
+std::optional<uint32_t> PosixFileSystem::GetAttributes(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (!host) return std::nullopt;
+  return ReadAttributes(*host);
+}
+
+bool PosixFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+  auto host = ToHostPath(path);
+  return host && WriteAttributes(*host, attributes);
+}
+
+uint32_t PosixFileSystem::CreateFolder(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (!host) return error::kPathNotFound;
+  if (mkdir(host->c_str(), 0777) == 0) return error::kSuccess;
+  int failure = errno;
+  return failure == ENOENT ? error::kPathNotFound : Win32ErrorOf(failure);
+}
+
+bool PosixFileSystem::RemoveFolder(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  return host && rmdir(host->c_str()) == 0;
+}
+
+bool PosixFileSystem::RemoveFile(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  return host && !IsReadOnlyFile(*host) && unlink(host->c_str()) == 0;
+}
+
+Listing PosixFileSystem::Find(const std::wstring& pattern) {
+  Listing listing;
+  size_t split = pattern.find_last_of(L"\\/");
+  // The separator stays with the folder, so that "C:\*" searches the root "C:\".
+  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(pattern.substr(0, split + 1));
+  if (!folder) {
+    listing.error = error::kPathNotFound;
+    return listing;
+  }
+  HostListing names = ListHostFolder(*folder);
+  if (names.error != 0) {
+    listing.error = ListingError(names.error);
+    return listing;
+  }
+  FindPattern matcher(std::wstring_view(pattern).substr(split + 1));
+  for (const std::string& name : names.names) {
+    std::wstring wideName = Utf8ToWide(name);
+    if (!matcher.Matches(wideName)) continue;
+    auto attributes = ReadAttributes(JoinHostPath(*folder, name));
+    listing.entries.push_back({std::move(wideName), attributes.value_or(attr::kNormal)});
+  }
+  if (listing.entries.empty()) {
+    listing.error = error::kFileNotFound;
+    return listing;
+  }
+  // NTFS lists names in upper-case order; readdir has no order at all.
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [](const DirEntry& left, const DirEntry& right) {
+              return ToUpper(left.name) < ToUpper(right.name);
+            });
+  return listing;
+}
+
+std::optional<std::string> PosixFileSystem::ReadAll(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (!host) return std::nullopt;
+  UniqueFd file(open(host->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = read(file.get(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return std::nullopt;  // a folder fails here with EISDIR
+    if (count == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(count));
+  }
+}
+
+bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes) {
+  auto host = ToHostPath(path);
+  if (!host || IsReadOnlyFile(*host)) return false;
+  UniqueFd file(open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file) return false;
+  while (!bytes.empty()) {
+    ssize_t count = write(file.get(), bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(count));
+  }
+  // A failed close can be the first report of a failed write (a full disk on NFS).
+  return close(file.release()) == 0;
+}
+
+std::unique_ptr<HeldFile> PosixFileSystem::HoldAgainstChanges(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (!host) return nullptr;
+  UniqueFd file(open(host->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info;
+  if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return nullptr;
+  return std::make_unique<PosixHeldFile>(std::move(file));
+}
+
+}  // namespace cofrix::platform::posix
