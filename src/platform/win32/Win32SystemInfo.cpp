@@ -21,6 +21,11 @@ struct IdListFree {
 };
 using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListFree>;
 
+bool IsFileSystemPath(std::wstring_view path) {
+  bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+  return drive || path.starts_with(L"\\\\");
+}
+
 std::wstring RegisteredOwner() {
   const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   DWORD size = 0;
@@ -72,6 +77,8 @@ std::wstring Win32SystemInfo::SpecialFolder(int csidl) {
   if (FAILED(result) || !list) return {};
   wchar_t path[MAX_PATH] = {};
   if (!SHGetPathFromIDListW(list.get(), path)) return {};
+  // Wine answers a shell-only folder with its "::{class}" parsing name instead of failing.
+  if (!IsFileSystemPath(path)) return {};
   return path;
 }
 

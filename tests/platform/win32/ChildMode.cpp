@@ -1,0 +1,43 @@
+#include "ChildMode.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+#include <string_view>
+
+#include "platform/Text.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32SystemInfo.h"
+
+namespace cofrix::platform::win32::test {
+namespace {
+
+void RunAsChild(std::wstring_view job) {
+  constexpr std::wstring_view kExit = L"exit ";
+  constexpr std::wstring_view kRecord = L"record ";
+  if (job.starts_with(kExit)) {
+    std::wstring code(job.substr(kExit.size()));
+    ExitProcess(static_cast<UINT>(std::wcstol(code.c_str(), nullptr, 10)));
+  }
+  if (job.starts_with(kRecord)) {
+    std::wstring report =
+        GetCommandLineW() + std::wstring(L"\n") + Win32SystemInfo().RawCommandLine();
+    bool written =
+        Win32FileSystem().WriteAll(std::wstring(job.substr(kRecord.size())), WideToUtf8(report));
+    ExitProcess(written ? 0 : 1);
+  }
+  ExitProcess(99);
+}
+
+// Runs before main, so that a child never reaches the test runner.
+[[maybe_unused]] const bool kChildJobDone = [] {
+  std::wstring arguments = Win32SystemInfo().RawCommandLine();
+  std::wstring prefix = std::wstring(kChildSwitch) + L" ";
+  if (arguments.starts_with(prefix)) RunAsChild(arguments.substr(prefix.size()));
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace cofrix::platform::win32::test
