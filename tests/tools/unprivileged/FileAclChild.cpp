@@ -1,0 +1,66 @@
+#include "FileAclChild.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+extern char** environ;
+
+namespace cofrix::test {
+namespace {
+
+std::string FileAclPath() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fileacl").string();
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[512];
+  ssize_t size;
+  while ((size = read(fd, buffer, sizeof(buffer))) > 0) text.append(buffer, size);
+  return text;
+}
+
+}  // namespace
+
+ChildOutcome RunFileAcl(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& extraEnvironment) {
+  std::vector<std::string> argv{FileAclPath()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> envp;
+  for (char** entry = environ; *entry; ++entry) envp.emplace_back(*entry);
+  envp.insert(envp.end(), extraEnvironment.begin(), extraEnvironment.end());
+
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  auto argvPointers = NullTerminated(argv);
+  auto envPointers = NullTerminated(envp);
+  int spawned = posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(),
+                            envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  ChildOutcome outcome;
+  outcome.standardError = ReadAll(pipeEnds[0]);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    outcome.exitCode = WEXITSTATUS(status);
+  }
+  return outcome;
+}
+
+}  // namespace cofrix::test
