@@ -148,13 +148,17 @@ Listing PosixFileSystem::Find(const std::wstring& pattern) {
     return listing;
   }
   FindPattern matcher(std::wstring_view(pattern).substr(split + 1));
+  // Windows finds "." and ".." in every folder but a drive's root; they count as found
+  // (an empty folder searched with "*" is no error) though they are not listed.
+  bool driveRoot = split == 0 || (split == 2 && pattern[1] == L':');
+  bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
   for (const std::string& name : names.names) {
     std::wstring wideName = Utf8ToWide(name);
     if (!matcher.Matches(wideName)) continue;
     auto attributes = ReadAttributes(JoinHostPath(*folder, name));
     listing.entries.push_back({std::move(wideName), attributes.value_or(attr::kNormal)});
   }
-  if (listing.entries.empty()) {
+  if (listing.entries.empty() && !foundDots) {
     listing.error = error::kFileNotFound;
     return listing;
   }

@@ -1,0 +1,211 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/Platform.h"
+#include "support/TempFolder.h"
+#include "support/WindowsPath.h"
+
+namespace cofrix::platform {
+namespace {
+
+using Names = std::set<std::wstring>;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  std::wstring PathOf(const std::wstring& name) const { return root_ + L"\\" + name; }
+
+  void MakeFile(const std::wstring& name, std::string_view content = "x") {
+    ASSERT_TRUE(files_.WriteAll(PathOf(name), content)) << name;
+  }
+  void MakeFolder(const std::wstring& name) {
+    ASSERT_EQ(files_.CreateFolder(PathOf(name)), error::kSuccess) << name;
+  }
+  Names Found(const std::wstring& pattern) {
+    Names names;
+    for (const DirEntry& entry : files_.Find(PathOf(pattern)).entries) names.insert(entry.name);
+    return names;
+  }
+
+  test::TempFolder temp_;
+  std::wstring root_ = test::WindowsPathOf(temp_.path());
+  FileSystem& files_ = HostPlatform().files;
+};
+
+TEST_F(FileSystemTest, ExistsSeesFilesAndFoldersOnly) {
+  MakeFile(L"a.txt");
+  MakeFolder(L"Fotos");
+  EXPECT_TRUE(files_.Exists(PathOf(L"a.txt")));
+  EXPECT_TRUE(files_.Exists(PathOf(L"Fotos")));
+  EXPECT_TRUE(files_.Exists(root_));
+  EXPECT_FALSE(files_.Exists(PathOf(L"missing")));
+  EXPECT_FALSE(files_.Exists(PathOf(L"missing\\a.txt")));
+}
+
+TEST_F(FileSystemTest, AttributesPersistAndReplaceOneAnother) {
+  MakeFile(L"desktop.ini");
+  MakeFolder(L"Fotos");
+  const auto hiddenSystem = attr::kHidden | attr::kSystem;
+
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"desktop.ini"), hiddenSystem));
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"desktop.ini")), hiddenSystem);
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"desktop.ini"), attr::kNormal));
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"desktop.ini")), attr::kNormal);
+
+  // The directory bit comes from what the entry is, whatever a caller asks for.
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"Fotos"), attr::kReadOnly | hiddenSystem));
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Fotos")),
+            attr::kDirectory | attr::kReadOnly | hiddenSystem);
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"Fotos"), attr::kNormal));
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Fotos")), attr::kDirectory);
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"desktop.ini"), attr::kDirectory | attr::kHidden));
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"desktop.ini")), attr::kHidden);
+
+  EXPECT_FALSE(files_.GetAttributes(PathOf(L"missing")));
+  EXPECT_FALSE(files_.SetAttributes(PathOf(L"missing"), attr::kHidden));
+}
+
+TEST_F(FileSystemTest, ReadOnlyFileCannotBeRewrittenOrDeleted) {
+  MakeFile(L"dp.bat", "before");
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"dp.bat"), attr::kReadOnly));
+  EXPECT_FALSE(files_.WriteAll(PathOf(L"dp.bat"), "after"));
+  EXPECT_FALSE(files_.RemoveFile(PathOf(L"dp.bat")));
+  EXPECT_EQ(files_.ReadAll(PathOf(L"dp.bat")), "before");
+
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"dp.bat"), attr::kNormal));
+  EXPECT_TRUE(files_.RemoveFile(PathOf(L"dp.bat")));
+  EXPECT_FALSE(files_.Exists(PathOf(L"dp.bat")));
+}
+
+TEST_F(FileSystemTest, WriteAllCreatesOrTruncatesAndReadAllGivesTheBytes) {
+  std::string bytes("[setup]\r\n\0\xFF", 11);
+  ASSERT_TRUE(files_.WriteAll(PathOf(L"desktop.ini"), bytes));
+  EXPECT_EQ(files_.ReadAll(PathOf(L"desktop.ini")), bytes);
+  ASSERT_TRUE(files_.WriteAll(PathOf(L"desktop.ini"), "ab"));
+  EXPECT_EQ(files_.ReadAll(PathOf(L"desktop.ini")), "ab");
+  EXPECT_FALSE(files_.ReadAll(PathOf(L"missing.ini")));
+  EXPECT_FALSE(files_.WriteAll(PathOf(L"missing\\new.ini"), "x"));
+}
+
+TEST_F(FileSystemTest, MoveRenamesButNeverReplaces) {
+  MakeFile(L"a.txt", "a");
+  MakeFile(L"b.txt", "b");
+  MakeFolder(L"Fotos");
+  MakeFolder(L"Empty");
+
+  EXPECT_EQ(files_.Move(PathOf(L"a.txt"), PathOf(L"b.txt")), error::kAlreadyExists);
+  EXPECT_EQ(files_.ReadAll(PathOf(L"a.txt")), "a");
+  EXPECT_EQ(files_.ReadAll(PathOf(L"b.txt")), "b");
+  // Linux's rename would silently replace an empty folder.
+  EXPECT_EQ(files_.Move(PathOf(L"Fotos"), PathOf(L"Empty")), error::kAlreadyExists);
+  EXPECT_TRUE(files_.Exists(PathOf(L"Fotos")));
+
+  EXPECT_EQ(files_.Move(PathOf(L"a.txt"), PathOf(L"Fotos\\a.txt")), error::kSuccess);
+  EXPECT_EQ(files_.ReadAll(PathOf(L"Fotos\\a.txt")), "a");
+  EXPECT_FALSE(files_.Exists(PathOf(L"a.txt")));
+  EXPECT_EQ(files_.Move(PathOf(L"Fotos"), PathOf(L"Fotos.{x}")), error::kSuccess);
+  EXPECT_TRUE(files_.Exists(PathOf(L"Fotos.{x}\\a.txt")));
+}
+
+TEST_F(FileSystemTest, MoveReportsAMissingEntryOrFolder) {
+  MakeFile(L"a.txt");
+  EXPECT_EQ(files_.Move(PathOf(L"missing.txt"), PathOf(L"b.txt")), error::kFileNotFound);
+  EXPECT_EQ(files_.Move(PathOf(L"missing\\a.txt"), PathOf(L"b.txt")), error::kPathNotFound);
+  EXPECT_EQ(files_.Move(PathOf(L"a.txt"), PathOf(L"missing\\a.txt")), error::kPathNotFound);
+  EXPECT_TRUE(files_.Exists(PathOf(L"a.txt")));
+}
+
+TEST_F(FileSystemTest, MoveCanChangeOnlyTheLetterCase) {
+  MakeFolder(L"fotos");
+  EXPECT_EQ(files_.Move(PathOf(L"fotos"), PathOf(L"Fotos")), error::kSuccess);
+  EXPECT_EQ(Found(L"*"), Names{L"Fotos"});
+}
+
+TEST_F(FileSystemTest, CreateAndRemoveFolderAsWindowsDoes) {
+  EXPECT_EQ(files_.CreateFolder(PathOf(L"Fotos\u00A0")), error::kSuccess);
+  EXPECT_EQ(files_.CreateFolder(PathOf(L"Fotos\u00A0")), error::kAlreadyExists);
+  EXPECT_EQ(files_.CreateFolder(PathOf(L"missing\\Fotos")), error::kPathNotFound);
+  MakeFile(L"Fotos\u00A0\\a.txt");
+  EXPECT_FALSE(files_.RemoveFolder(PathOf(L"Fotos\u00A0")));
+  EXPECT_FALSE(files_.RemoveFile(PathOf(L"Fotos\u00A0")));
+  ASSERT_TRUE(files_.RemoveFile(PathOf(L"Fotos\u00A0\\a.txt")));
+  EXPECT_TRUE(files_.RemoveFolder(PathOf(L"Fotos\u00A0")));
+  EXPECT_FALSE(files_.Exists(PathOf(L"Fotos\u00A0")));
+}
+
+struct FindCase {
+  const wchar_t* pattern;
+  Names expected;
+};
+
+class FindPatternTest : public FileSystemTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindPatternTest, MatchesAsFindFirstFile) {
+  for (const wchar_t* folder : {L"Fotos\u00A0", L"Docs"}) MakeFolder(folder);
+  for (const wchar_t* file :
+       {L"Fotos\u00A0.txt", L"a\u00A0b", L"desktop.ini", L"README", L"notes.txt", L"pack.tar.gz"}) {
+    MakeFile(file);
+  }
+  EXPECT_EQ(Found(GetParam().pattern), GetParam().expected);
+}
+
+const Names kAll = {L"Fotos\u00A0", L"Docs",   L"Fotos\u00A0.txt", L"a\u00A0b",
+                    L"desktop.ini", L"README", L"notes.txt",       L"pack.tar.gz"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FindPatternTest,
+    ::testing::Values(FindCase{L"*", kAll},
+                      // "*.*" and a trailing ".*" also take names without a dot.
+                      FindCase{L"*.*", kAll},
+                      FindCase{L"README.*", {L"README"}},
+                      FindCase{L"*\u00A0.*", {L"Fotos\u00A0", L"Fotos\u00A0.txt"}},
+                      FindCase{L"Desktop.ini", {L"desktop.ini"}},
+                      FindCase{L"*.TXT", {L"Fotos\u00A0.txt", L"notes.txt"}},
+                      FindCase{L"*.gz", {L"pack.tar.gz"}},
+                      FindCase{L"n?tes.txt", {L"notes.txt"}},
+                      FindCase{L"d*", {L"Docs", L"desktop.ini"}}));
+
+TEST_F(FileSystemTest, FindReportsHiddenEntriesWithTheirAttributes) {
+  MakeFile(L"desktop.ini");
+  MakeFolder(L"Fotos");
+  ASSERT_TRUE(files_.SetAttributes(PathOf(L"desktop.ini"), attr::kHidden | attr::kSystem));
+  Listing listing = files_.Find(PathOf(L"*"));
+  ASSERT_EQ(listing.error, error::kSuccess);
+  ASSERT_EQ(listing.entries.size(), 2u);  // no "." and ".."
+  for (const DirEntry& entry : listing.entries) {
+    if (entry.name == L"desktop.ini") {
+      EXPECT_EQ(entry.attributes, attr::kHidden | attr::kSystem);
+    } else {
+      EXPECT_EQ(entry.name, L"Fotos");
+      EXPECT_EQ(entry.attributes, attr::kDirectory);
+    }
+  }
+}
+
+TEST_F(FileSystemTest, FindErrorsTellNothingFoundFromNoFolder) {
+  MakeFolder(L"Fotos");
+  EXPECT_EQ(files_.Find(PathOf(L"Fotos\\Desktop.ini")).error, error::kFileNotFound);
+  EXPECT_EQ(files_.Find(PathOf(L"Fotos\\*.txt")).error, error::kFileNotFound);
+  // "." and ".." match, so an empty folder is found empty rather than not found.
+  Listing empty = files_.Find(PathOf(L"Fotos\\*"));
+  EXPECT_EQ(empty.error, error::kSuccess);
+  EXPECT_TRUE(empty.entries.empty());
+  EXPECT_EQ(files_.Find(PathOf(L"missing\\Desktop.ini")).error, error::kPathNotFound);
+  EXPECT_TRUE(files_.Find(PathOf(L"missing\\*")).entries.empty());
+}
+
+TEST_F(FileSystemTest, HoldAgainstChangesNeedsAnExistingFile) {
+  MakeFile(L"dp.bat", "@echo off");
+  MakeFolder(L"Fotos");
+  auto held = files_.HoldAgainstChanges(PathOf(L"dp.bat"));
+  EXPECT_NE(held, nullptr);
+  EXPECT_EQ(files_.ReadAll(PathOf(L"dp.bat")), "@echo off");
+  EXPECT_EQ(files_.HoldAgainstChanges(PathOf(L"missing.bat")), nullptr);
+  EXPECT_EQ(files_.HoldAgainstChanges(PathOf(L"Fotos")), nullptr);
+}
+
+}  // namespace
+}  // namespace cofrix::platform

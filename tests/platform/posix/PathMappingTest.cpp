@@ -1,0 +1,116 @@
+#include "platform/posix/PathMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempFolder.h"
+#include "support/posix/ProcessStateScopes.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::posix::CurrentFolderScope;
+using test::posix::EnvironmentScope;
+
+class PathMappingTest : public ::testing::Test {
+ protected:
+  std::string Host(const std::string& relative) const { return (temp_.path() / relative).string(); }
+
+  test::TempFolder temp_;
+  std::string root_ = temp_.path().string();
+  EnvironmentScope driveC_{"COFRIX_DRIVE_C", root_};
+  EnvironmentScope driveD_{"COFRIX_DRIVE_D", std::nullopt};
+};
+
+struct MappingCase {
+  const wchar_t* windowsPath;
+  std::optional<std::string> hostPath;  // relative to the folder of C:, or absolute
+};
+
+TEST_F(PathMappingTest, WindowsPathsMapThroughTheirDrive) {
+  const MappingCase cases[] = {
+      {L"C:\\", ""},
+      {L"c:\\Dados\\Fotos", "Dados/Fotos"},
+      {L"C:/Dados/Fotos", "Dados/Fotos"},
+      {L"C:\\Dados\\\\Fotos\\", "Dados/Fotos/"},
+      {L"C:\\a\\.\\b\\..\\..\\..\\Dados", "Dados"},
+      // Windows drops the periods and blanks that end the last name.
+      {L"C:\\Dados. .", "Dados"},
+      {L"C:\\Fotos\u00A0", "Fotos\u00A0"},
+      {L"Z:\\etc\\hosts", "/etc/hosts"},
+      {L"D:\\Dados", std::nullopt},
+      {L"\\\\server\\share\\Dados", std::nullopt},
+      {L"C:Dados", std::nullopt},
+      {L"Dados\\Fotos", std::nullopt},
+      {L"C:\\Da*dos", std::nullopt},
+      {L"C:\\Da\"dos", std::nullopt},
+  };
+  for (const MappingCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.windowsPath)));
+    auto host = ToHostPath(c.windowsPath);
+    if (!c.hostPath) {
+      EXPECT_FALSE(host) << *host;
+    } else if (!c.hostPath->empty() && c.hostPath->front() == '/') {
+      EXPECT_EQ(host, *c.hostPath);
+    } else {
+      EXPECT_EQ(host, c.hostPath->empty() ? root_ : root_ + "/" + *c.hostPath);
+    }
+  }
+}
+
+TEST_F(PathMappingTest, OtherDrivesFollowTheirVariableOnEveryCall) {
+  EXPECT_FALSE(ToHostPath(L"D:\\x"));
+  EnvironmentScope driveD("COFRIX_DRIVE_D", Host("d") + "/");
+  EXPECT_EQ(ToHostPath(L"D:\\x"), Host("d/x"));
+  EnvironmentScope relative("COFRIX_DRIVE_D", "relative/folder");
+  EXPECT_FALSE(ToHostPath(L"D:\\x"));
+}
+
+TEST_F(PathMappingTest, NamesAreFoundWithoutRegardToCase) {
+  fs::create_directories(Host("Dados/V\u00EDdeos"));
+  std::ofstream(Host("Dados/V\u00EDdeos/desktop.ini")).put('x');
+
+  EXPECT_EQ(ToHostPath(L"C:\\DADOS\\V\u00CDDEOS\\Desktop.INI"), Host("Dados/V\u00EDdeos/desktop.ini"));
+  // A missing name keeps its spelling, and so does everything below it.
+  EXPECT_EQ(ToHostPath(L"C:\\dados\\Novo"), Host("Dados/Novo"));
+  EXPECT_EQ(ToHostPath(L"C:\\dados\\Novo\\DESKTOP.ini"), Host("Dados/Novo/DESKTOP.ini"));
+  // A rename's target keeps the case it is given.
+  EXPECT_EQ(ToHostPathAsSpelled(L"C:\\dados\\VIDEOS"), Host("Dados/VIDEOS"));
+  EXPECT_EQ(ToHostPathAsSpelled(L"C:\\dados\\v\u00EDdeos"), Host("Dados/v\u00EDdeos"));
+}
+
+TEST_F(PathMappingTest, TheExactSpellingWinsThenTheSmallest) {
+  for (const char* name : {"fotos", "FOTOS", "Docs", "dOCS"}) fs::create_directory(Host(name));
+  EXPECT_EQ(ToHostPath(L"C:\\fotos"), Host("fotos"));
+  EXPECT_EQ(ToHostPath(L"C:\\FOTOS"), Host("FOTOS"));
+  EXPECT_EQ(ToHostPath(L"C:\\DOCS"), Host("Docs"));
+}
+
+TEST_F(PathMappingTest, ARootedPathTakesTheDriveOfTheCurrentFolder) {
+  fs::create_directory(Host("work"));
+  CurrentFolderScope current(Host("work"));
+  EXPECT_EQ(ToHostPath(L"\\RelatLog.txt"), Host("RelatLog.txt"));
+}
+
+TEST_F(PathMappingTest, HostPathsTakeTheLongestDriveThatHoldsThem) {
+  EXPECT_EQ(ToWindowsPath(root_), L"C:\\");
+  EXPECT_EQ(ToWindowsPath(Host("Dados/Fotos\u00A0")), L"C:\\Dados\\Fotos\u00A0");
+  EXPECT_EQ(ToWindowsPath(Host("Dados/Fotos/")), L"C:\\Dados\\Fotos");
+  EXPECT_EQ(ToWindowsPath("/etc/hosts"), L"Z:\\etc\\hosts");
+  EXPECT_EQ(ToWindowsPath("relative/path"), L"");
+
+  EnvironmentScope driveD("COFRIX_DRIVE_D", Host("Dados"));
+  EXPECT_EQ(ToWindowsPath(Host("Dados/Fotos")), L"D:\\Fotos");
+  EXPECT_EQ(ToWindowsPath(Host("Dados2")), L"C:\\Dados2");
+
+  // C: stands for "/" by default and comes before Z:, which stands for it too.
+  EnvironmentScope driveC("COFRIX_DRIVE_C", std::nullopt);
+  EXPECT_EQ(ToWindowsPath("/etc/hosts"), L"C:\\etc\\hosts");
+  EXPECT_EQ(ToHostPath(L"C:\\etc\\hosts"), "/etc/hosts");
+}
+
+}  // namespace
+}  // namespace cofrix::platform::posix

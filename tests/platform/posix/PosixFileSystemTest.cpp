@@ -1,0 +1,83 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/posix/UniqueFd.h"
+#include "support/TempFolder.h"
+#include "support/posix/ProcessStateScopes.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  std::string Host(const std::string& relative) const { return (temp_.path() / relative).string(); }
+  void MakeFile(const std::string& relative) { std::ofstream(Host(relative)) << "x"; }
+
+  std::string StoredValue(const std::string& relative) const {
+    char value[64] = {};
+    ssize_t size = getxattr(Host(relative).c_str(), "user.DOSATTRIB", value, sizeof value);
+    return size < 0 ? "" : std::string(value, static_cast<size_t>(size));
+  }
+
+  test::TempFolder temp_;
+  test::posix::EnvironmentScope driveC_{"COFRIX_DRIVE_C", temp_.path().string()};
+  PosixFileSystem files_;
+};
+
+TEST_F(PosixFileSystemTest, AttributesAreKeptAsSambaAndWineKeepThem) {
+  MakeFile("desktop.ini");
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\desktop.ini", attr::kHidden | attr::kSystem));
+  EXPECT_EQ(StoredValue("desktop.ini"), "0x6");
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\desktop.ini", attr::kNormal));
+  EXPECT_EQ(StoredValue("desktop.ini"), "");
+
+  // Samba follows the text with a NUL and a binary record of its own.
+  MakeFile("samba.txt");
+  const char samba[] = "0x22\0\x03\x00\x04";
+  ASSERT_EQ(setxattr(Host("samba.txt").c_str(), "user.DOSATTRIB", samba, sizeof samba - 1, 0), 0);
+  EXPECT_EQ(files_.GetAttributes(L"C:\\SAMBA.TXT"), attr::kHidden | attr::kArchive);
+}
+
+TEST_F(PosixFileSystemTest, AFolderWithoutPermissionsStillExists) {
+  fs::create_directory(Host("Fotos"));
+  chmod(Host("Fotos").c_str(), 0);
+  EXPECT_TRUE(files_.Exists(L"C:\\Fotos"));
+  EXPECT_EQ(files_.GetAttributes(L"C:\\fotos"), attr::kDirectory);
+}
+
+TEST_F(PosixFileSystemTest, FindListsInTheOrderNtfsKeeps) {
+  for (const char* name : {"b", "C", "a", "\u00C1gua"}) MakeFile(name);
+  Listing listing = files_.Find(L"C:\\DOCS\\..\\*");
+  ASSERT_EQ(listing.error, error::kSuccess);
+  std::vector<std::wstring> names;
+  for (const DirEntry& entry : listing.entries) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"a", L"b", L"C", L"\u00C1gua"}));
+}
+
+TEST_F(PosixFileSystemTest, ADriveRootHasNoDotEntries) {
+  // Windows finds "." only below the root, so an empty root searched with "*" finds nothing.
+  EXPECT_EQ(files_.Find(L"C:\\*").error, error::kFileNotFound);
+}
+
+TEST_F(PosixFileSystemTest, HeldFileCarriesASharedLock) {
+  MakeFile("dp.bat");
+  auto held = files_.HoldAgainstChanges(L"C:\\DP.BAT");
+  ASSERT_NE(held, nullptr);
+  UniqueFd other(open(Host("dp.bat").c_str(), O_RDWR | O_CLOEXEC));
+  EXPECT_NE(flock(other.get(), LOCK_EX | LOCK_NB), 0);
+  held.reset();
+  EXPECT_EQ(flock(other.get(), LOCK_EX | LOCK_NB), 0);
+}
+
+}  // namespace
+}  // namespace cofrix::platform::posix

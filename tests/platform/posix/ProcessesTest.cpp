@@ -1,0 +1,138 @@
+#include "platform/posix/PosixProcesses.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/WindowsCommandLine.h"
+#include "support/TempFolder.h"
+#include "support/posix/ProcessStateScopes.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::posix::CurrentFolderScope;
+using test::posix::EnvironmentScope;
+
+struct SplitCase {
+  const wchar_t* commandLine;
+  std::vector<std::wstring> words;
+};
+
+TEST(SplitCommandLine, FollowsTheWindowsRules) {
+  const SplitCase cases[] = {
+      {L"", {}},
+      {L"  fileacl  \"C:\\Minhas Fotos\"  /S Todos:F ",
+       {L"fileacl", L"C:\\Minhas Fotos", L"/S", L"Todos:F"}},
+      // The program's name takes quotes as grouping only, backslashes as they are.
+      {L"\"C:\\Program Files\\x\\\" a", {L"C:\\Program Files\\x\\", L"a"}},
+      {L"p \"a b c\" d e", {L"p", L"a b c", L"d", L"e"}},
+      {L"p \"ab\\\"c\" \"\\\\\" d", {L"p", L"ab\"c", L"\\", L"d"}},
+      {L"p a\\\\\\b d\"e f\"g h", {L"p", L"a\\\\\\b", L"de fg", L"h"}},
+      {L"p a\\\\\\\"b c d", {L"p", L"a\\\"b", L"c", L"d"}},
+      {L"p a\\\\\\\\\"b c\" d e", {L"p", L"a\\\\b c", L"d", L"e"}},
+      {L"p \"C:\\Dados\\\\\" x", {L"p", L"C:\\Dados\\", L"x"}},
+      {L"p a\"b\"\" c d", {L"p", L"ab\" c d"}},
+      {L"p \"\"", {L"p", L""}},
+      {L"p\tx", {L"p", L"x"}},
+  };
+  for (const SplitCase& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.commandLine), c.words)
+        << testing::PrintToString(std::wstring(c.commandLine));
+  }
+}
+
+class ProcessesTest : public ::testing::Test {
+ protected:
+  // An executable shell script at a path relative to the temporary folder.
+  fs::path MakeScript(const std::string& relative, const std::string& body) {
+    fs::path path = temp_.path() / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+  std::string ReadText(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  test::TempFolder temp_;
+  EnvironmentScope driveC_{"COFRIX_DRIVE_C", temp_.path().string()};
+  PosixProcesses processes_;
+};
+
+TEST_F(ProcessesTest, RunMinimisedGivesTheExitCode) {
+  struct {
+    const wchar_t* commandLine;
+    int32_t exitCode;
+  } cases[] = {
+      {L"/bin/sh -c \"exit 0\"", 0},
+      {L"/bin/sh -c \"exit 5\"", 5},
+      {L"sh -c \"exit 255\"", 255},
+      // Killed by SIGKILL: 128 + 9, as a shell reports it.
+      {L"/bin/sh -c \"kill -9 $$\"", 137},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(processes_.RunMinimisedAndWait(c.commandLine), c.exitCode)
+        << testing::PrintToString(std::wstring(c.commandLine));
+  }
+}
+
+TEST_F(ProcessesTest, AProgramThatCannotBeFoundDoesNotStart) {
+  // The Windows tools of the access ladders do not exist on Linux.
+  for (const wchar_t* commandLine :
+       {L"cofrix-no-such-tool", L"cacls \"C:\\x\" /E /G Todos:F", L"TAKEOWN /F x /A",
+        L"cmd /c exit 0", L"/no/such/program", L"C:\\missing.exe", L"", L"   "}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(commandLine)));
+    EXPECT_FALSE(processes_.RunMinimisedAndWait(commandLine));
+    EXPECT_FALSE(processes_.RunHiddenAndWait(commandLine));
+  }
+}
+
+TEST_F(ProcessesTest, TheCurrentFolderIsNeverSearched) {
+  MakeScript("cofrixprobe", "exit 7");
+  CurrentFolderScope current(temp_.path());
+  const char* path = getenv("PATH");
+  // Relative entries of PATH would bring the current folder back; they are skipped.
+  EnvironmentScope relativePath("PATH", std::string(".::bin:") + (path ? path : ""));
+  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe"));
+  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe.exe"));
+}
+
+TEST_F(ProcessesTest, PathIsSearchedWithoutRegardToCaseOrExe) {
+  MakeScript("tools/CofrixProbe.exe", "exit 3");
+  EnvironmentScope path("PATH", "/usr/bin:/bin:" + (temp_.path() / "tools").string());
+  EXPECT_EQ(processes_.RunMinimisedAndWait(L"COFRIXPROBE"), 3);
+  EXPECT_EQ(processes_.RunMinimisedAndWait(L"cofrixprobe.EXE"), 3);
+  // A file without the right to be executed is not a program.
+  chmod((temp_.path() / "tools/CofrixProbe.exe").c_str(), 0644);
+  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe"));
+}
+
+TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
+  fs::path out = temp_.path() / "arguments.txt";
+  MakeScript("Minha Pasta/probe", "out=$1; shift; for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"");
+  std::wstring commandLine = L"\"C:\\MINHA PASTA\\PROBE\" \"" + out.wstring() +
+                             L"\" \"C:\\Minhas Fotos\" /T /C Todos:F";
+  EXPECT_EQ(processes_.RunMinimisedAndWait(commandLine), 0);
+  EXPECT_EQ(ReadText(out), "C:\\Minhas Fotos\n/T\n/C\nTodos:F\n");
+}
+
+TEST_F(ProcessesTest, RunHiddenWaitsAndGivesTheProcessId) {
+  fs::path done = temp_.path() / "done";
+  fs::path script = MakeScript("probe", "sleep 0.2; echo $$ > \"$1\"");
+  auto id = processes_.RunHiddenAndWait(script.wstring() + L" " + done.wstring());
+  ASSERT_TRUE(id);
+  EXPECT_EQ(ReadText(done), std::to_string(*id) + "\n");
+}
+
+}  // namespace
+}  // namespace cofrix::platform::posix

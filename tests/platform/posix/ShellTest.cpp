@@ -1,0 +1,78 @@
+#include "platform/posix/PosixShell.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/posix/UniqueFd.h"
+#include "support/TempFolder.h"
+#include "support/posix/ProcessStateScopes.h"
+
+namespace cofrix::platform::posix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::posix::EnvironmentScope;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  test::TempFolder temp_;
+  EnvironmentScope driveC_{"COFRIX_DRIVE_C", temp_.path().string()};
+  PosixShell shell_;
+};
+
+// Reads what a detached opener writes into a FIFO; the bound only keeps a broken opener
+// from hanging the suite.
+std::string ReadFromFifo(const fs::path& fifo) {
+  UniqueFd reader(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  std::string text;
+  pollfd wait{reader.get(), POLLIN, 0};
+  while (poll(&wait, 1, 60000) > 0) {
+    char buffer[512];
+    ssize_t count = read(reader.get(), buffer, sizeof buffer);
+    if (count <= 0) break;
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  return text;
+}
+
+TEST_F(ShellTest, OpenerGetsTheFoldersHostPathAndIsNotLeftAsOurChild) {
+  fs::create_directory(temp_.path() / "Minhas Fotos");
+  fs::path fifo = temp_.path() / "opened";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::path opener = temp_.path() / "opener.sh";
+  std::ofstream(opener) << "printf '%s' \"$2\" > \"$1\"\n";
+  EnvironmentScope command("COFRIX_OPENER", "sh  " + opener.string() + " " + fifo.string());
+
+  ASSERT_TRUE(shell_.OpenInExplorer(L"C:\\MINHAS FOTOS"));
+  EXPECT_EQ(ReadFromFifo(fifo), (temp_.path() / "Minhas Fotos").string());
+  // The middle process is reaped and the opener belongs to init.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
+  fs::path notProgram = temp_.path() / "not-a-program";
+  std::ofstream(notProgram) << "\x7f" "garbage";
+  chmod(notProgram.c_str(), 0755);
+  for (const std::string& command :
+       std::vector<std::string>{"cofrix-no-such-opener", "/no/such/opener", notProgram.string(), " "}) {
+    SCOPED_TRACE(command);
+    EnvironmentScope opener("COFRIX_OPENER", command);
+    EXPECT_FALSE(shell_.OpenInExplorer(L"C:\\"));
+  }
+  EnvironmentScope opener("COFRIX_OPENER", "true");
+  EXPECT_TRUE(shell_.OpenInExplorer(L"C:\\"));
+  EXPECT_FALSE(shell_.OpenInExplorer(L"Q:\\Unmapped"));
+}
+
+}  // namespace
+}  // namespace cofrix::platform::posix
