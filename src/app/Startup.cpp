@@ -1,0 +1,72 @@
+#include "app/Startup.h"
+
+#include <cmath>
+
+#include "app/GlobalState.h"
+#include "app/SharedRoutines.h"
+#include "password/LeadingNumber.h"
+#include "password/SettingsStore.h"
+
+namespace cofrix::app {
+namespace {
+
+constexpr wchar_t kOpenVerb[] = L"(A)";
+constexpr size_t kOpenVerbLength = 3;
+constexpr wchar_t kSystemRoot[] = L"C:\\";
+// The program-files folder of a Portuguese Windows tells which spelling its groups have.
+constexpr wchar_t kPortugueseProgramFiles[] = L"C:\\Arquivos de programas";
+constexpr int16_t kDefaultIconIndex = 3;
+
+double RoundHalfToEven(double value) {
+  double floor = std::floor(value);
+  double fraction = value - floor;
+  if (fraction > 0.5) return floor + 1;
+  if (fraction < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+// True when the open verb was served: the folder can be listed and Explorer was asked to
+// show it (whether or not it started, the request ends there).
+bool ServeOpenVerb(platform::Platform& port, std::wstring& commandLine) {
+  if (commandLine.compare(0, kOpenVerbLength, kOpenVerb) != 0) return false;
+  std::wstring folder = commandLine.substr(kOpenVerbLength);
+  if (IsAccessDenied(port.files, folder)) {
+    commandLine = folder;
+    return false;
+  }
+  port.shell.OpenInExplorer(folder);
+  return true;
+}
+
+}  // namespace
+
+int16_t IconIndexFromSetting(const std::wstring& text) {
+  double rounded = RoundHalfToEven(password::ParseLeadingNumber(text));
+  if (!(rounded >= 1 && rounded <= 4)) return kDefaultIconIndex;
+  return static_cast<int16_t>(rounded);
+}
+
+StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& registry) {
+  GlobalState& state = State();
+  state.ApplicationTitle = L"Cofrix";
+  state.MachineId = std::to_wstring(GetVolumeSerial(port.volumes, kSystemRoot));
+  state.OwnerName = port.system.OwnerName();
+
+  std::wstring commandLine = port.system.RawCommandLine();
+  if (ServeOpenVerb(port, commandLine)) return {Road::End, L""};
+
+  state.AccessPassword = password::LoadPassword(registry);
+  state.IconIndex = IconIndexFromSetting(password::LoadIconIndex(registry));
+  if (state.AccessPassword.empty()) return {Road::DefinePassword, commandLine};
+  return FinishStartup(port.files, commandLine);
+}
+
+StartupStep FinishStartup(platform::FileSystem& files, const std::wstring& commandLine) {
+  GlobalState& state = State();
+  bool portuguese = PathExists(files, kPortugueseProgramFiles);
+  state.EveryoneGroup = portuguese ? L"Todos" : L"Everyone";
+  state.EveryoneGroupAlt = portuguese ? L"Everyone" : L"Todos";
+  return {commandLine.empty() ? Road::PasswordPrompt : Road::ProcessCommand, commandLine};
+}
+
+}  // namespace cofrix::app

@@ -1,0 +1,46 @@
+#pragma once
+// The steps of start-up that open no window. Start-up runs in two stretches around the
+// one window that may come between them (defining a first password): BeginStartup up to
+// loading the settings, FinishStartup from choosing the all-users group on. Each tells
+// which road the program takes next.
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace cofrix::system {
+class clsRegistryAccess;
+}
+
+namespace cofrix::app {
+
+enum class Road {
+  // The request has been served (an accessible folder was opened): the program ends.
+  End,
+  // No password is stored: the user must define one before anything else happens.
+  DefinePassword,
+  // The command line goes to the command dispatcher.
+  ProcessCommand,
+  // No command line: the password prompt, then the main window.
+  PasswordPrompt,
+};
+
+struct StartupStep {
+  Road road = Road::End;
+  // The command line as the steps have left it (without an open verb they consumed).
+  std::wstring commandLine;
+};
+
+// Sets the title, MachineId and OwnerName, serves the open verb for a folder that can be
+// listed, and loads AccessPassword and IconIndex; then finishes start-up itself unless a
+// password must be defined first.
+StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& registry);
+
+// Chooses the spelling of the all-users group and the road for the command line.
+StartupStep FinishStartup(platform::FileSystem& files, const std::wstring& commandLine);
+
+// The stored icon text as IconIndex: its leading number rounded half to even, and 3 for
+// anything outside 1 to 4.
+int16_t IconIndexFromSetting(const std::wstring& text);
+
+}  // namespace cofrix::app

@@ -1,0 +1,47 @@
+#include "password/SettingsStore.h"
+
+#include "password/LeadingNumber.h"
+#include "password/ModEncode.h"
+#include "password/PasswordVerifier.h"
+#include "system/OsVersion.h"
+#include "system/RegistryAccess.h"
+
+namespace cofrix::password {
+namespace {
+
+constexpr wchar_t kPasswordValue[] = L"Data";
+constexpr wchar_t kIconValue[] = L"Index";
+constexpr wchar_t kPolicyKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+
+}  // namespace
+
+void SavePassword(system::clsRegistryAccess& registry, const std::wstring& password) {
+  std::wstring stored;
+  if (!password.empty()) {
+    auto verifier = MakePasswordVerifier(password);
+    if (!verifier) return;
+    stored = KeyedEncode(*verifier, PasswordCipherKey());
+  }
+  registry.WriteString(kSettingsKey, kPasswordValue, stored, false);
+}
+
+std::wstring LoadPassword(system::clsRegistryAccess& registry) {
+  return KeyedDecode(registry.ReadString(kSettingsKey, kPasswordValue, L"", false, false),
+                     PasswordCipherKey());
+}
+
+void SaveIconIndex(system::clsRegistryAccess& registry, const std::wstring& index) {
+  registry.WriteString(kSettingsKey, kIconValue, index, false);
+}
+
+std::wstring LoadIconIndex(system::clsRegistryAccess& registry) {
+  return FormatNumber(
+      ParseLeadingNumber(registry.ReadString(kSettingsKey, kIconValue, L"3", false, false)));
+}
+
+bool IsUacEnabled(system::clsRegistryAccess& registry, platform::SystemInfo& system) {
+  if (system::ClsOPSYS(system, registry).MajorVersion() < 6) return false;
+  return registry.ReadDWORD(kPolicyKey, L"EnableLUA", -1) == 1;
+}
+
+}  // namespace cofrix::password

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/SharedRoutines.h"
+#include "platform/Platform.h"
+#include "support/TempFolder.h"
+#include "support/WindowsPath.h"
+
+namespace cofrix::app {
+namespace {
+
+// A folder whose permissions deny listing, as a lock leaves it for an ordinary user.
+TEST(DeniedFolder, StillExistsButIsDenied) {
+  test::TempFolder temp;
+  auto locked = temp.path() / "Trancada";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::wstring folder = test::WindowsPathOf(locked);
+  platform::FileSystem& files = platform::HostPlatform().files;
+
+  EXPECT_TRUE(PathExists(files, folder));
+  EXPECT_TRUE(IsAccessDenied(files, folder));
+  EXPECT_FALSE(IsAccessDenied(files, test::WindowsPathOf(temp.path())));
+}
+
+}  // namespace
+}  // namespace cofrix::app
