@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 extern char** environ;
 
@@ -36,9 +38,14 @@ ChildOutcome RunFileAcl(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> argv{FileAclPath()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> envp;
-  for (char** entry = environ; *entry; ++entry) envp.emplace_back(*entry);
-  envp.insert(envp.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<std::string> envp = extraEnvironment;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string_view inherited(*entry);
+    bool replaced = std::any_of(envp.begin(), envp.end(), [&](const std::string& extra) {
+      return inherited.substr(0, inherited.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
+    });
+    if (!replaced) envp.emplace_back(inherited);
+  }
 
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};

@@ -10,7 +10,7 @@ struct ChildOutcome {
   std::string standardError;
 };
 
-// extraEnvironment holds "NAME=value" entries added to this process's environment.
+// extraEnvironment holds "NAME=value" entries that add to or replace this process's own.
 ChildOutcome RunFileAcl(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& extraEnvironment = {});
 

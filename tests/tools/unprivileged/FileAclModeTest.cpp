@@ -171,5 +171,18 @@ TEST_F(FileAclMode, QuotedFolderFromABatchFileIsTheSameFolder) {
   EXPECT_EQ(Mode(), 0750u);
 }
 
+// The program names folders in Windows form, spelled as the user typed them.
+TEST_F(FileAclMode, WindowsPathIsFoundThroughTheDriveMapping) {
+  SetMode(0750);
+  std::vector<std::string> drive{"COFRIX_DRIVE_C=" + temp_.path().string()};
+  ChildOutcome denied =
+      RunFileAcl({"\"C:\\FOTOS\"", "/D", "Todos:RXWDOPU", "/NOPROPAGATE"}, drive);
+  EXPECT_EQ(denied.exitCode, 0) << denied.standardError;
+  EXPECT_EQ(Mode(), 0u);
+  ChildOutcome granted = RunFileAcl({"C:\\Fotos", "/S", "Todos:F", "/NOPROPAGATE"}, drive);
+  EXPECT_EQ(granted.exitCode, 0) << granted.standardError;
+  EXPECT_EQ(Mode(), 0750u);
+}
+
 }  // namespace
 }  // namespace cofrix::test

@@ -63,8 +63,7 @@ SavedMode ReadSavedMode(const std::string& path) {
 
 std::string OctalText(mode_t mode) {
   char buffer[16];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), mode, 8);
-  return std::string(buffer, end);
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof(buffer), mode, 8).ptr);
 }
 
 }  // namespace
