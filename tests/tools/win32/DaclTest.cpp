@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileacl/win32/Handles.h"
+#include "fileacl/win32/LocalMemory.h"
 #include "fileacl/win32/Trustee.h"
 
 namespace cofrix::fileacl::win32 {

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "fileacl/win32/Handles.h"
+#include "platform/win32/UniqueHandle.h"
 #include "support/TempFolder.h"
 
 namespace cofrix::fileacl::win32 {
 namespace {
+
+using platform::win32::UniqueHandle;
 
 struct ChildOutcome {
   DWORD exitCode = MAXDWORD;
@@ -28,8 +30,8 @@ ChildOutcome RunFileAcl(const std::wstring& tail) {
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return {};
-  UniqueHandle reader = OwnHandle(readEnd);
-  UniqueHandle writer = OwnHandle(writeEnd);
+  UniqueHandle reader(readEnd);
+  UniqueHandle writer(writeEnd);
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
   STARTUPINFOW startup{};
@@ -42,8 +44,8 @@ ChildOutcome RunFileAcl(const std::wstring& tail) {
                       nullptr, &startup, &process)) {
     return {};
   }
-  UniqueHandle processHandle = OwnHandle(process.hProcess);
-  UniqueHandle threadHandle = OwnHandle(process.hThread);
+  UniqueHandle processHandle(process.hProcess);
+  UniqueHandle threadHandle(process.hThread);
   writer.reset();
   ChildOutcome outcome;
   char buffer[512];

@@ -4,6 +4,7 @@
 
 #include "fileacl/win32/Dacl.h"
 #include "fileacl/win32/FolderSecurity.h"
+#include "fileacl/win32/LocalMemory.h"
 #include "fileacl/win32/Privileges.h"
 #include "fileacl/win32/Trustee.h"
 

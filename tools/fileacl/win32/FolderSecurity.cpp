@@ -2,13 +2,15 @@
 
 #include <aclapi.h>
 
+#include "fileacl/win32/LocalMemory.h"
+
 namespace cofrix::fileacl::win32 {
 
 OpenedFolder OpenFolder(const std::wstring& path) {
   HANDLE handle = CreateFileW(path.c_str(), READ_CONTROL | WRITE_DAC,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  OpenedFolder opened{OwnHandle(handle), ERROR_SUCCESS};
+  OpenedFolder opened{platform::win32::UniqueHandle(handle), ERROR_SUCCESS};
   if (!opened.handle) {
     opened.error = GetLastError();
     return opened;

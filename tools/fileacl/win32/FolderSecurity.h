@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "fileacl/win32/Dacl.h"
-#include "fileacl/win32/Handles.h"
+#include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::fileacl::win32 {
 
 struct OpenedFolder {
-  UniqueHandle handle;
+  platform::win32::UniqueHandle handle;
   DWORD error = ERROR_SUCCESS;  // ERROR_DIRECTORY when the path names a file
 };
 

@@ -18,7 +18,7 @@ BackupRestorePrivileges::BackupRestorePrivileges() {
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
     return;
   }
-  token_ = OwnHandle(token);
+  token_.reset(token);
   std::vector<BYTE> wanted(kSize);
   auto* privileges = reinterpret_cast<TOKEN_PRIVILEGES*>(wanted.data());
   privileges->PrivilegeCount = kCount;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "fileacl/win32/Handles.h"
+#include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::fileacl::win32 {
 
@@ -18,7 +18,7 @@ class BackupRestorePrivileges {
   BackupRestorePrivileges& operator=(const BackupRestorePrivileges&) = delete;
 
  private:
-  UniqueHandle token_;
+  platform::win32::UniqueHandle token_;
   std::vector<BYTE> previous_;  // TOKEN_PRIVILEGES as they were, empty when nothing changed
 };
 
