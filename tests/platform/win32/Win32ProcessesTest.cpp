@@ -39,8 +39,8 @@ TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
   EXPECT_EQ(processes.RunMinimisedAndWait(L""), std::nullopt);
 }
 
-// The child sees the command line exactly as given (its own name unresolved), and the
-// hidden runner returns only after the child has finished its work.
+// The child sees the command line exactly as given (its own name unresolved) and finds its
+// arguments in it; the hidden runner returns only after the child has finished its work.
 TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   cofrix::test::TempFolder temp;
   std::wstring record = (temp.path() / L"record.txt").wstring();
@@ -52,7 +52,7 @@ TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   EXPECT_NE(*id, 0u);
   auto written = Win32FileSystem().ReadAll(record);
   ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(Utf8ToWide(*written).substr(0, line.size() + 1), line + L"\n");
+  EXPECT_EQ(Utf8ToWide(*written), line + L"\n" + std::wstring(kChildSwitch) + L" record " + record);
 }
 
 class Win32ProcessesInPlantedFolder : public ::testing::Test {
