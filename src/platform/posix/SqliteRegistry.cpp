@@ -193,7 +193,7 @@ uint32_t SqliteRegistry::DeleteKey(RegHandle parent, const std::string& subKey) 
   if (result == error::kSuccess) result = Split(subKey, &parts);
   if (result != error::kSuccess) return result;
   if (target.predefined && parts.empty()) return error::kAccessDenied;
-  return target.hive->Write([&] {
+  return target.hive->Remove([&] {
     int64_t id = 0;
     uint32_t found = target.Key(false, &id);
     if (found != error::kSuccess) return found;
@@ -210,7 +210,7 @@ uint32_t SqliteRegistry::DeleteValue(RegHandle key, const std::string& name) {
   uint32_t result = Locate(key, &target);
   if (result != error::kSuccess) return result;
   if (!target.Allows(right::kSetValue)) return error::kAccessDenied;
-  return target.hive->Write([&] {
+  return target.hive->Remove([&] {
     int64_t id = 0;
     uint32_t found = target.Key(false, &id);
     if (found != error::kSuccess) return found;

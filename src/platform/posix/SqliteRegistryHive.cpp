@@ -193,6 +193,11 @@ uint32_t RegistryHive::Write(const std::function<uint32_t()>& work) {
   return Writable() ? Run(true, work) : error::kAccessDenied;
 }
 
+uint32_t RegistryHive::Remove(const std::function<uint32_t()>& work) {
+  std::error_code ignored;
+  return std::filesystem::exists(file, ignored) ? Write(work) : Read(work);
+}
+
 uint32_t RegistryHive::Connect(bool write) {
   int result = SQLITE_OK;
   if (!onFile) {

@@ -32,6 +32,9 @@ class RegistryHive {
   // write. The queries below are valid only inside work.
   uint32_t Read(const std::function<uint32_t()>& work);
   uint32_t Write(const std::function<uint32_t()>& work);
+  // A write that only removes: a hive without a file has nothing to remove, so the work
+  // then runs against the empty tree and leaves no file behind.
+  uint32_t Remove(const std::function<uint32_t()>& work);
 
   bool KeyExists(int64_t id);
   // 0 when there is no such subkey.
