@@ -60,7 +60,7 @@ ChildOutcome RunFileAcl(const std::wstring& tail) {
 
 class FileAclRun : public ::testing::Test {
  protected:
-  FileAclRun() : folder_(temp_.path() / L"Meus Documentos") {
+  FileAclRun() : folder_(temp_.path() / L"Meus V\u00EDdeos") {
     std::filesystem::create_directory(folder_);
   }
 
@@ -70,14 +70,15 @@ class FileAclRun : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-// As root under Wine the deny is written (as mode bits) but never stops us; the grant after it
-// leaves the folder removable.
+// As root under Wine the deny is written (as mode bits) but never stops us; the grants after
+// it leave the folder removable.
 TEST_F(FileAclRun, DenyAndGrantForEveryoneSucceed) {
-  ChildOutcome denied = RunFileAcl(Quoted() + L" /D Everyone:RXWDOPU /NOPROPAGATE");
-  EXPECT_EQ(denied.exitCode, 0u) << denied.standardError;
-  EXPECT_EQ(denied.standardError, "");
-  ChildOutcome granted = RunFileAcl(Quoted() + L" /S Everyone:F /NOPROPAGATE");
-  EXPECT_EQ(granted.exitCode, 0u) << granted.standardError;
+  for (const wchar_t* tail : {L" /D Everyone:RXWDOPU /NOPROPAGATE", L" /S Everyone:F /FORCE",
+                              L" /R Everyone /NOPROPAGATE", L" /S Everyone:F /NOPROPAGATE"}) {
+    ChildOutcome outcome = RunFileAcl(Quoted() + tail);
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError, "");
+  }
 }
 
 struct FailureCase {
