@@ -48,6 +48,24 @@ TEST_F(PosixFileSystemTest, AttributesAreKeptAsSambaAndWineKeepThem) {
   EXPECT_EQ(files_.GetAttributes(L"C:\\SAMBA.TXT"), attr::kHidden | attr::kArchive);
 }
 
+// What Windows does and Wine, which the shared tests run under, does not.
+TEST_F(PosixFileSystemTest, KeepsWhatWindowsKeepsWhereWineDiffers) {
+  MakeFile("desktop.ini");
+  std::filesystem::create_directory(Host("Fotos"));
+  // No archive bit of its own on a file, and a read-only bit kept on a folder.
+  EXPECT_EQ(files_.GetAttributes(L"C:\\desktop.ini"), attr::kNormal);
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\Fotos", attr::kReadOnly | attr::kSystem));
+  EXPECT_EQ(files_.GetAttributes(L"C:\\Fotos"), attr::kDirectory | attr::kReadOnly | attr::kSystem);
+  // A read-only file is not rewritten, even for root.
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\desktop.ini", attr::kReadOnly));
+  EXPECT_FALSE(files_.WriteAll(L"C:\\desktop.ini", "changed"));
+  EXPECT_EQ(files_.ReadAll(L"C:\\desktop.ini"), "x");
+  // A rename may change only the letter case.
+  EXPECT_EQ(files_.Move(L"C:\\Fotos", L"C:\\FOTOS"), error::kSuccess);
+  EXPECT_TRUE(std::filesystem::is_directory(Host("FOTOS")));
+  EXPECT_FALSE(std::filesystem::exists(Host("Fotos")));
+}
+
 TEST_F(PosixFileSystemTest, AFolderWithoutPermissionsStillExists) {
   fs::create_directory(Host("Fotos"));
   chmod(Host("Fotos").c_str(), 0);
