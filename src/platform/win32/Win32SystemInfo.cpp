@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
+#include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "platform/Text.h"
