@@ -9,7 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
 
-namespace cofrix::test {
+namespace cofrix::test::appfakes {
 
 // The real file system, except that directory searches inside one folder (when set) fail
 // with a chosen error. Records every search pattern.
@@ -76,4 +76,4 @@ class RecordingShell : public platform::Shell {
   }
 };
 
-}  // namespace cofrix::test
+}  // namespace cofrix::test::appfakes

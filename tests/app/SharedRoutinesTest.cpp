@@ -66,7 +66,7 @@ TEST(IsAccessDenied, EveryErrorButNotFoundMeansDenied) {
   };
   for (auto [error, denied] : cases) {
     SCOPED_TRACE(error);
-    test::DenyingFileSystem files(platform::HostPlatform().files);
+    test::appfakes::DenyingFileSystem files(platform::HostPlatform().files);
     files.deniedFolder = L"D:\\Dados";
     files.deniedError = error;
     EXPECT_EQ(IsAccessDenied(files, L"D:\\Dados"), denied);
@@ -75,7 +75,7 @@ TEST(IsAccessDenied, EveryErrorButNotFoundMeansDenied) {
 }
 
 TEST(GetVolumeSerial, ReadsTheSerialAsASignedNumber) {
-  test::FixedVolumes volumes;
+  test::appfakes::FixedVolumes volumes;
   volumes.info = platform::VolumeInfo{0xF00DBEEF, 0};
   EXPECT_EQ(GetVolumeSerial(volumes, L"C:\\"), -267534609);
   volumes.info = platform::VolumeInfo{0x1234ABCD, 0};

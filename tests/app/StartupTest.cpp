@@ -45,10 +45,10 @@ class Startup : public ::testing::Test {
   platform::Platform& host_ = platform::HostPlatform();
   test::TempFolder temp_;
   std::wstring folder_ = test::WindowsPathOf(temp_.path() / "Fotos");
-  test::DenyingFileSystem files_{host_.files};
-  test::FixedVolumes volumes_;
-  test::FakeSystemInfo system_;
-  test::RecordingShell shell_;
+  test::appfakes::DenyingFileSystem files_{host_.files};
+  test::appfakes::FixedVolumes volumes_;
+  test::systemfakes::FakeSystemInfo system_;
+  test::appfakes::RecordingShell shell_;
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
   system::clsRegistryAccess registry_{scoped_};

@@ -80,7 +80,7 @@ TEST_F(SettingsStore, UacCountsOnlyOnVersion6AndLaterWithEnableLuaExactly1) {
     SCOPED_TRACE(std::to_string(c.major) + " " + std::to_string(c.enableLua.value_or(-99)));
     registry_.KillValue(kPolicyKey, L"EnableLUA");
     if (c.enableLua) registry_.WriteDWORD(kPolicyKey, L"EnableLUA", *c.enableLua);
-    test::FakeSystemInfo system;
+    test::systemfakes::FakeSystemInfo system;
     system.record = {c.major, 1, 7601, 2, L""};
     EXPECT_EQ(IsUacEnabled(registry_, system), c.enabled);
   }

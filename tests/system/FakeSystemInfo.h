@@ -6,7 +6,7 @@
 
 #include "platform/SystemInfo.h"
 
-namespace cofrix::test {
+namespace cofrix::test::systemfakes {
 
 class FakeSystemInfo : public platform::SystemInfo {
  public:
@@ -31,4 +31,4 @@ class FakeSystemInfo : public platform::SystemInfo {
   std::wstring RawCommandLine() override { return commandLine; }
 };
 
-}  // namespace cofrix::test
+}  // namespace cofrix::test::systemfakes

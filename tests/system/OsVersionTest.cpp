@@ -44,7 +44,7 @@ class OsVersion : public ::testing::Test {
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
   clsRegistryAccess registry_{scoped_};
-  test::FakeSystemInfo system_;
+  test::systemfakes::FakeSystemInfo system_;
 };
 
 TEST_F(OsVersion, AnswersEveryTestFromTheRecord) {

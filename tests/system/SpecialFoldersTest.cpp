@@ -10,7 +10,7 @@ namespace cofrix::system {
 namespace {
 
 TEST(SpecialFolders, GivesTheShellPathInLowerCaseCutAtItsFirstNul) {
-  test::FakeSystemInfo shell;
+  test::systemfakes::FakeSystemInfo shell;
   shell.specialFolders[csidl::kDesktopDirectory] = L"C:\\Users\\Usuario\\Desktop";
   shell.specialFolders[csidl::kPersonal] = L"D:\\USUÁRIOS\\Ações";
   shell.specialFolders[csidl::kCommonPictures] = std::wstring(L"C:\\Fotos\0\0\0X", 12);
