@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/GlobalState.h"
 #include "app/SharedRoutines.h"
@@ -10,8 +11,7 @@
 namespace cofrix::app {
 namespace {
 
-constexpr wchar_t kOpenVerb[] = L"(A)";
-constexpr size_t kOpenVerbLength = 3;
+constexpr std::wstring_view kOpenVerb = L"(A)";
 constexpr wchar_t kSystemRoot[] = L"C:\\";
 // The program-files folder of a Portuguese Windows tells which spelling its groups have.
 constexpr wchar_t kPortugueseProgramFiles[] = L"C:\\Arquivos de programas";
@@ -28,8 +28,9 @@ double RoundHalfToEven(double value) {
 // True when the open verb was served: the folder can be listed and Explorer was asked to
 // show it (whether or not it started, the request ends there).
 bool ServeOpenVerb(platform::Platform& port, std::wstring& commandLine) {
-  if (commandLine.compare(0, kOpenVerbLength, kOpenVerb) != 0) return false;
-  std::wstring folder = commandLine.substr(kOpenVerbLength);
+  // Case-sensitive: "(a)" is not the open verb.
+  if (!commandLine.starts_with(kOpenVerb)) return false;
+  std::wstring folder = commandLine.substr(kOpenVerb.size());
   if (IsAccessDenied(port.files, folder)) {
     commandLine = folder;
     return false;

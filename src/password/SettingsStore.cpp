@@ -11,7 +11,8 @@ namespace {
 
 constexpr wchar_t kPasswordValue[] = L"Data";
 constexpr wchar_t kIconValue[] = L"Index";
-constexpr wchar_t kPolicyKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+constexpr wchar_t kPolicyKey[] =
+    L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
 
 }  // namespace
 

@@ -67,7 +67,8 @@ TEST_F(SettingsStore, IconIndexReadsAsItsLeadingNumber) {
 }
 
 TEST_F(SettingsStore, UacCountsOnlyOnVersion6AndLaterWithEnableLuaExactly1) {
-  const wchar_t kPolicyKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+  const wchar_t kPolicyKey[] =
+      L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
   struct Case {
     uint32_t major;
     std::optional<int32_t> enableLua;

@@ -85,7 +85,8 @@ TEST_F(OsVersion, ServicePackLosesItsBlanksAndPadding) {
 TEST_F(OsVersion, PlatformIdIsTheProductNameOfTheFamily) {
   const wchar_t kNtKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   const wchar_t k9xKey[] = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-  const std::pair<uint32_t, const wchar_t*> missing[] = {{2, L""}, {1, L""}, {0, L"Microsoft Windows 3.1"}};
+  const std::pair<uint32_t, const wchar_t*> missing[] = {
+      {2, L""}, {1, L""}, {0, L"Microsoft Windows 3.1"}};
   for (auto [platformId, name] : missing) {
     system_.record.platformId = platformId;
     EXPECT_EQ(ClsOPSYS(system_, registry_).PlatformID(), name) << platformId;
