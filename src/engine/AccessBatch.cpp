@@ -1,0 +1,47 @@
+#include "engine/AccessBatch.h"
+
+#include "engine/CommandLines.h"
+#include "platform/Environment.h"
+#include "platform/Text.h"
+#include "system/CommandRunner.h"
+
+namespace cofrix::engine {
+namespace {
+
+bool NeedsIndirection(const std::wstring& target) {
+  return target.find(L'%') != std::wstring::npos;
+}
+
+std::string BatchContent(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const auto& line : lines) text += line + L"\r\n";
+  return platform::WideToAnsi(text);
+}
+
+}  // namespace
+
+std::wstring AccessBatchCommand(const std::wstring& tempFolder, const std::wstring& target) {
+  const std::wstring argument = NeedsIndirection(target)
+                                    ? L"\"%" + kBatchTargetVariable + L"%\""
+                                    : QuotedArgument(target);
+  return L"cmd /c " + tempFolder + L"\\dp.bat " + argument;
+}
+
+void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lines,
+                    const std::wstring& target, int eventPasses) {
+  auto& platform = context.platform;
+  const std::wstring temp =
+      system::GetShortPath(platform.volumes, platform.system.Environment(L"TEMP"));
+  const std::wstring batch = temp + L"\\dp.bat";
+  platform.files.WriteAll(batch, BatchContent(lines));
+  {
+    auto held = platform.files.HoldAgainstChanges(batch);
+    if (NeedsIndirection(target)) platform::SetProcessEnvironment(kBatchTargetVariable, target);
+    system::ShellAndWait(platform.processes, AccessBatchCommand(temp, target));
+    if (NeedsIndirection(target)) platform::SetProcessEnvironment(kBatchTargetVariable, L"");
+    for (int pass = 0; pass < eventPasses; ++pass) platform.events.ProcessPendingEvents();
+  }
+  platform.files.RemoveFile(batch);
+}
+
+}  // namespace cofrix::engine

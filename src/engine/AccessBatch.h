@@ -1,0 +1,23 @@
+#pragma once
+// Runs one batch step of the unlock ladders: writes "dp.bat" into the TEMP folder, holds it
+// so no other process can change or swap it, runs it through cmd on the target folder and
+// deletes it again.
+#include <string>
+#include <vector>
+
+#include "engine/EngineContext.h"
+
+namespace cofrix::engine {
+
+// eventPasses: rounds of pending window events processed after the run, before the file
+// is deleted.
+void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lines,
+                    const std::wstring& target, int eventPasses = 0);
+
+// The command line that runs the batch on the target. A target holding a percent sign
+// reaches cmd through the variable kBatchTargetVariable instead, since cmd would expand
+// a variable named inside it.
+std::wstring AccessBatchCommand(const std::wstring& tempFolder, const std::wstring& target);
+inline const std::wstring kBatchTargetVariable = L"COFRIX_DP_TARGET";
+
+}  // namespace cofrix::engine

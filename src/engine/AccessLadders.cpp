@@ -1,0 +1,126 @@
+#include "engine/AccessLadders.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/SharedRoutines.h"
+#include "engine/AccessBatch.h"
+#include "engine/AccessBatchLines.h"
+#include "engine/CommandLines.h"
+#include "system/CommandRunner.h"
+
+namespace cofrix::engine {
+namespace {
+
+using Step = std::function<void()>;
+
+constexpr int kEventPassesAfterRevokeBatch = 8;
+
+// Runs the steps in order until the folder can be listed; true when it stopped so.
+bool ClimbUntilListable(EngineContext& context, const std::wstring& folder,
+                        const std::vector<Step>& steps) {
+  for (const auto& step : steps) {
+    step();
+    if (!app::IsAccessDenied(context.platform.files, folder)) return true;
+  }
+  return false;
+}
+
+BatchNames NamesForBatch(EngineContext& context) {
+  auto& system = context.platform.system;
+  return {context.state.EveryoneGroup, context.state.EveryoneGroupAlt,
+          system.Environment(L"USERDOMAIN"), system.Environment(L"USERNAME")};
+}
+
+// The runners bound to one folder, so the ladder tables read as the steps they are.
+struct Runners {
+  EngineContext& context;
+  std::wstring folder;
+
+  void Shell(const std::wstring& group, const std::wstring& rights) const {
+    system::ShellAndWait(context.platform.processes, DirectGrantCommand(folder, group, rights));
+  }
+  int32_t Run(const std::wstring& group, const std::wstring& rights) const {
+    return system::RunAndWait(context.platform.processes, DirectGrantCommand(folder, group, rights));
+  }
+  // A non-zero exit code means the name did not resolve: the other spelling is tried.
+  void RunEitherSpelling(const std::wstring& rights) const {
+    if (Run(context.state.EveryoneGroup, rights) != 0) Run(context.state.EveryoneGroupAlt, rights);
+  }
+  void Batch(GrantBatch kind) const {
+    RunAccessBatch(context, GrantBatchLines(kind, NamesForBatch(context)), folder);
+  }
+};
+
+}  // namespace
+
+bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder) {
+  const Runners run{context, folder};
+  const std::wstring& g = context.state.EveryoneGroup;
+  const std::vector<Step> steps{
+      [&] { run.Shell(g, L":F /NOPROPAGATE"); },
+      [&] { run.RunEitherSpelling(L":F /NOPROPAGATE"); },
+      [&] { run.RunEitherSpelling(L":F"); },
+      [&] { run.Run(g, L":F /FORCE"); },
+      [&] { run.Shell(g, L":RXDWOPU /NOPROPAGATE"); },
+      [&] { run.Batch(GrantBatch::Plain); },
+      [&] { run.Batch(GrantBatch::WithOwnership); },
+      [&] { run.Batch(GrantBatch::WithOwnershipAndNames); },
+      [&] {
+        RunAccessBatch(context, RevokeThenGrantBatchLines(NamesForBatch(context)), folder,
+                       kEventPassesAfterRevokeBatch);
+      },
+      [&] {
+        RunAccessBatch(context, RevokeFirstBatchLines(NamesForBatch(context)), folder,
+                       kEventPassesAfterRevokeBatch);
+      },
+  };
+  return ClimbUntilListable(context, folder, steps);
+}
+
+void RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  const std::wstring content = ContentFolderOf(folder);
+  const Runners run{context, content};
+  const std::wstring& g = context.state.EveryoneGroup;
+  const std::wstring& a = context.state.EveryoneGroupAlt;
+  ClimbUntilListable(context, content,
+                     {
+                         [&] { run.Shell(g, L":F /NOPROPAGATE"); },
+                         [&] { run.Shell(a, L":F /NOPROPAGATE"); },
+                         [&] { run.Run(g, L":F /NOPROPAGATE"); },
+                         [&] { run.Run(a, L":F /NOPROPAGATE"); },
+                         [&] { run.Run(g, L":F"); },
+                         [&] { run.Run(a, L":F"); },
+                         [&] { run.Run(g, L":F /FORCE"); },
+                         [&] { run.Shell(g, L":RXDWOPU /NOPROPAGATE"); },
+                         [&] { run.Batch(GrantBatch::Plain); },
+                         [&] { run.Batch(GrantBatch::WithOwnership); },
+                         [&] { run.Batch(GrantBatch::WithOwnershipAndNames); },
+                     });
+
+  files.SetAttributes(content, platform::attr::kNormal);
+  for (const auto& entry : files.Find(content + L"\\*").entries) {
+    const std::wstring from = content + L"\\" + entry.name;
+    if (entry.name == L"desktop.ini") {
+      files.SetAttributes(from, platform::attr::kNormal);
+      files.RemoveFile(from);
+    } else {
+      files.Move(from, folder + L"\\" + entry.name);
+    }
+  }
+  files.RemoveFolder(content);
+}
+
+void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  for (const auto& entry : files.Find(folder + L"\\*\u00A0.*").entries) {
+    if (!(entry.attributes & platform::attr::kDirectory)) continue;
+    const std::wstring subfolder = folder + L"\\" + entry.name;
+    system::ShellAndWait(context.platform.processes,
+                         DirectGrantCommand(subfolder, context.state.EveryoneGroup, L":F /NOPROPAGATE"));
+    files.SetAttributes(subfolder, platform::attr::kNormal);
+  }
+}
+
+}  // namespace cofrix::engine

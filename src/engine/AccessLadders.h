@@ -1,0 +1,21 @@
+#pragma once
+// The ladders that give a protected folder and its content folder their access back: fixed
+// sequences of ever stronger outside commands, each followed by a test on the folder.
+#include <string>
+
+#include "engine/EngineContext.h"
+
+namespace cofrix::engine {
+
+// True as soon as the folder can be listed again; false when all ten steps ran and it
+// still cannot.
+bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder);
+
+// Gives the content folder its access back, moves its entries up into the folder and
+// removes it when it is empty.
+void RestoreAccessRights(EngineContext& context, const std::wstring& folder);
+
+// Gives full access to every subfolder whose name ends with a no-break space.
+void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder);
+
+}  // namespace cofrix::engine

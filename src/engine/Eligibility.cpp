@@ -1,0 +1,90 @@
+#include "engine/Eligibility.h"
+
+#include "platform/Text.h"
+#include "system/SpecialFolders.h"
+
+namespace cofrix::engine {
+namespace {
+
+namespace csidl = system::csidl;
+
+// Special folders that are system folders in themselves.
+constexpr int kSystemFolders[] = {
+    csidl::kDesktopDirectory,  csidl::kCommonDesktopDirectory, csidl::kCommonDocuments,
+    csidl::kCommonAdminTools,  csidl::kCommonAppData,          csidl::kCommonTemplates,
+    csidl::kCommonFavorites,   csidl::kCommonPictures,         csidl::kProgramFilesCommon,
+    csidl::kCommonStartMenu,   csidl::kCommonPrograms,         csidl::kCommonStartup,
+    csidl::kProgramFiles,      csidl::kSystem,                 csidl::kAdminTools,
+    csidl::kAppData,           csidl::kTemplates,              csidl::kStartMenu,
+    csidl::kPrograms,          csidl::kWindows,
+};
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool IsSystemFolder(EngineContext& context, const std::wstring& p) {
+  auto& system = context.platform.system;
+  const std::wstring userProfile = platform::ToLower(system.Environment(L"USERPROFILE"));
+  const std::wstring windir = platform::ToLower(system.Environment(L"Windir"));
+  const std::wstring publicFolder = platform::ToLower(system.Environment(L"Public"));
+
+  if (p == L"c:\\nvidia" || p == publicFolder) return true;
+  for (int folder : kSystemFolders) {
+    auto path = system::GetSpecialFolderPath(system, folder);
+    if (!path.empty() && p == path) return true;
+  }
+  if (p.size() <= 3) return true;
+  if (p == L"c:\\documents and settings" || p == L"c:\\users") return true;
+  if ((StartsWith(p, L"c:\\documents and settings") || StartsWith(p, L"c:\\users")) &&
+      p.find(userProfile) == std::wstring::npos) {
+    return true;
+  }
+  if (p.find(L":\\windows") != std::wstring::npos) return true;
+  if (!windir.empty() && StartsWith(p, windir)) return true;
+  if (EndsWith(p, L"arquivos de programas") && p.size() >= 24 &&
+      p.compare(1, 23, L":\\arquivos de programas") == 0) {
+    return true;
+  }
+  return !userProfile.empty() && p == userProfile;
+}
+
+}  // namespace
+
+bool CheckFolderEligibility(EngineContext& context, const std::wstring& folder) {
+  auto& system = context.platform.system;
+  const std::wstring p = platform::ToLower(folder);
+  const std::wstring personal = system::GetSpecialFolderPath(system, csidl::kPersonal);
+
+  for (int inside : {csidl::kDesktopDirectory, csidl::kCommonDesktopDirectory, csidl::kPersonal}) {
+    auto s = system::GetSpecialFolderPath(system, inside);
+    if (!s.empty() && StartsWith(p, s) && p.size() > s.size()) return false;
+  }
+
+  std::wstring message;
+  if (!personal.empty() && p == personal) {
+    message = L"Não proteja a pasta 'Meus documentos'.\r\rVocê pode proteger pastas que "
+              L"estiverem dentro da pasta 'Meus documentos'";
+  } else if (auto common = system::GetSpecialFolderPath(system, csidl::kCommonDocuments);
+             !common.empty() && p == common) {
+    message = L"Não proteja esta pasta. Crie uma pasta dentro dela, mova seus arquivos para a "
+              L"nova pasta e então proteja a nova pasta";
+  } else if (p.size() == 2 && p[1] == L':') {
+    message = L"Não proteja unidades de disco. Utilize o Cofrix somente para proteger pastas.";
+  } else if (IsSystemFolder(context, p)) {
+    message = L"Não proteja a pasta " + p +
+              L"\r\rÉ uma pasta utilizada pelo sistema.\r\rCrie uma nova pasta, mova os seus "
+              L"arquivos que quer proteger para ela, e então proteja.";
+  } else {
+    return false;
+  }
+  context.messages.Show(message);
+  return true;
+}
+
+}  // namespace cofrix::engine

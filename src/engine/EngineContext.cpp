@@ -1,0 +1,17 @@
+#include "engine/EngineContext.h"
+
+#include "app/SharedRoutines.h"
+
+namespace cofrix::engine {
+
+bool HasProtectedSuffix(const std::wstring& folder) {
+  return folder.size() >= kProtectedSuffix.size() &&
+         folder.compare(folder.size() - kProtectedSuffix.size(), kProtectedSuffix.size(),
+                        kProtectedSuffix) == 0;
+}
+
+std::wstring ContentFolderOf(const std::wstring& folder) {
+  return folder + L"\\" + app::LastPathComponent(folder) + L"\u00A0";
+}
+
+}  // namespace cofrix::engine

@@ -1,0 +1,86 @@
+#include "engine/Unprotect.h"
+
+#include <optional>
+
+#include "app/SharedRoutines.h"
+#include "engine/AccessLadders.h"
+#include "engine/FailureReport.h"
+#include "engine/Marker.h"
+
+namespace cofrix::engine {
+namespace {
+
+constexpr int kMaxCollisionNumber = 32767;
+
+// The folder could not be unlocked: clear its attributes and, if that does not help
+// either, tell a non-administrator what to do and write the report.
+void HandleLockedFolder(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  context.progress.Close();
+  files.SetAttributes(folder, platform::attr::kNormal);
+  files.SetAttributes(folder, platform::attr::kDirectory);
+  if (!app::IsAccessDenied(files, folder)) return;
+  if (!context.platform.system.IsUserAnAdmin()) {
+    context.messages.Show(
+        L"Reinicie o computador e entre no Windows como usuário que tem permissão de "
+        L"administrador para desproteger a pasta");
+  }
+  WriteFailureReport(context, folder);
+}
+
+// Gives the folder its plain name back, or the first free "name (n)" when the plain name is
+// taken (telling the user). Nothing when the rename failed: the folder keeps its path.
+std::optional<std::wstring> RenameToPlainName(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  const std::wstring plain = folder.substr(0, folder.size() - kProtectedSuffix.size());
+  if (!app::PathExists(files, plain)) {
+    if (!app::RenamePath(files, folder, plain)) return std::nullopt;
+    return plain;
+  }
+  for (int number = 1; number <= kMaxCollisionNumber; ++number) {
+    const std::wstring candidate = plain + L" (" + std::to_wstring(number) + L")";
+    if (app::PathExists(files, candidate)) continue;
+    if (!app::RenamePath(files, folder, candidate)) return std::nullopt;
+    context.messages.Show(L"Já existe uma pasta normal com este nome\r\rA pasta foi desprotegida "
+                          L"com o nome \r\r" + app::LastPathComponent(candidate));
+    return candidate;
+  }
+  return std::nullopt;
+}
+
+void Fail(EngineContext& context) {
+  if (context.progress.IsOpen()) context.progress.Close();
+}
+
+}  // namespace
+
+bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder) {
+  auto& platform = context.platform;
+  std::wstring folder = protectedFolder;
+  context.state.ProgressDone = false;
+  if (!UnlockProtectedFolder(context, folder)) HandleLockedFolder(context, folder);
+  RestoreAccessRights(context, folder);
+
+  if (HasProtectedSuffix(folder)) {
+    auto renamed = RenameToPlainName(context, folder);
+    if (!renamed) {
+      // Still under its protected name: not a success, whatever else worked.
+      Fail(context);
+      return false;
+    }
+    folder = *renamed;
+  }
+
+  if (app::IsAccessDenied(platform.files, folder)) {
+    Fail(context);
+    return false;
+  }
+  GrantMarkedSubfolders(context, folder);
+  context.state.ProgressDone = true;
+  RestoreMarker(context, folder);
+  app::WaitWithEvents(platform.clock, platform.events, 1000);
+  platform.shell.OpenInExplorer(folder);
+  return true;
+}
+
+}  // namespace cofrix::engine

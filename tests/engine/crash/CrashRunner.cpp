@@ -1,0 +1,132 @@
+// Runs one protect or unprotect request on a folder, as the dispatcher would, and ends the
+// process abruptly (no clean-up, as a kill would) right before its Nth change to the disk
+// or Nth outside command. Without a crash point (or 0) it runs to the end.
+//
+//   engine_crash_runner protect|unprotect <folder> [crash-before-step]
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/GlobalState.h"
+#include "app/SharedRoutines.h"
+#include "engine/Marker.h"
+#include "engine/Protect.h"
+#include "engine/Unprotect.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "support/EngineHarness.h"
+#include "system/RegistryAccess.h"
+
+namespace cofrix::test {
+namespace {
+
+// Counts the steps that change something; ends the process before the chosen one.
+class StepCounter {
+ public:
+  explicit StepCounter(long crashBefore) : crashBefore_(crashBefore) {}
+  void Step() {
+    if (++steps_ == crashBefore_) std::_Exit(86);
+  }
+
+ private:
+  long crashBefore_;
+  long steps_ = 0;
+};
+
+class CrashingFileSystem : public LockableFileSystem {
+ public:
+  CrashingFileSystem(platform::FileSystem& real, StepCounter& counter)
+      : LockableFileSystem(real), counter_(counter) {}
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
+    counter_.Step();
+    return LockableFileSystem::Move(from, to);
+  }
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
+    counter_.Step();
+    return LockableFileSystem::SetAttributes(path, attributes);
+  }
+  uint32_t CreateFolder(const std::wstring& path) override {
+    counter_.Step();
+    return LockableFileSystem::CreateFolder(path);
+  }
+  bool RemoveFolder(const std::wstring& path) override {
+    counter_.Step();
+    return LockableFileSystem::RemoveFolder(path);
+  }
+  bool RemoveFile(const std::wstring& path) override {
+    counter_.Step();
+    return LockableFileSystem::RemoveFile(path);
+  }
+  bool WriteAll(const std::wstring& path, std::string_view bytes) override {
+    counter_.Step();
+    return LockableFileSystem::WriteAll(path, bytes);
+  }
+
+ private:
+  StepCounter& counter_;
+};
+
+class CrashingProcesses : public platform::Processes {
+ public:
+  CrashingProcesses(platform::Processes& real, StepCounter& counter)
+      : real_(real), counter_(counter) {}
+  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override {
+    counter_.Step();
+    return real_.RunMinimisedAndWait(commandLine);
+  }
+  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override {
+    counter_.Step();
+    return real_.RunHiddenAndWait(commandLine);
+  }
+
+ private:
+  platform::Processes& real_;
+  StepCounter& counter_;
+};
+
+bool Protect(engine::EngineContext& context, std::wstring folder) {
+  auto& files = context.platform.files;
+  if (!engine::HasProtectedSuffix(folder)) {
+    if (!app::RenamePath(files, folder, folder + engine::kProtectedSuffix)) return false;
+    folder += engine::kProtectedSuffix;
+  }
+  engine::WriteMarker(context, folder);
+  return engine::ProtectFolder(context, folder);
+}
+
+int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
+  StepCounter counter(crashBefore);
+  auto& host = platform::HostPlatform();
+  CrashingFileSystem files(host.files, counter);
+  CrashingProcesses processes(host.processes, counter);
+  RecordingShell shell;
+  VirtualTime time;
+  FakeSystemInfo system;
+  system.environment[L"TEMP"] = host.system.Environment(L"TEMP");
+  system.folders[0x10] = host.system.Environment(L"TEMP");
+  platform::Platform platform{files, host.volumes, processes, system,
+                              shell, host.registry, time,     time};
+  app::GlobalState state;
+  state.EveryoneGroup = L"Todos";
+  state.EveryoneGroupAlt = L"Everyone";
+  state.AccessPassword = L"verifier";
+  RecordingMessages messages;
+  FakeProgressWindow progress;
+  engine::EngineContext context{platform, state, messages, progress, system::SharedRegistry()};
+
+  const bool done = verb == "protect" ? Protect(context, folder)
+                                      : engine::UnprotectFolder(context, folder);
+  return done ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace cofrix::test
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: engine_crash_runner protect|unprotect <folder> [crash-before-step]\n";
+    return 2;
+  }
+  const long crashBefore = argc > 3 ? std::atol(argv[3]) : 0;
+  return cofrix::test::Run(argv[1], cofrix::platform::Utf8ToWide(argv[2]), crashBefore);
+}

@@ -1,0 +1,138 @@
+// Whatever point a protect or an unprotect is killed at, unprotecting the folder afterwards
+// (or protecting and then unprotecting it) gives back every entry with its content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+
+#include "engine/EngineContext.h"
+#include "platform/Environment.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "support/ProgramPath.h"
+#include "support/HostPaths.h"
+#include "support/TempFolder.h"
+#include "support/TreeSnapshot.h"
+#include "support/WindowsPath.h"
+
+namespace cofrix::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::attr;
+
+constexpr int kTrials = 300;
+constexpr int kCrashed = 86;
+
+const wchar_t* const kNames[] = {L"Fotos", L"ação", L"Relatório final", L"música",
+                                 L"a b  c", L"ÍNDICE", L"x", L"Документ", L"dados.bin"};
+
+class RandomTree {
+ public:
+  explicit RandomTree(std::mt19937& random) : random_(random) {}
+
+  void Fill(const fs::path& folder, int depth) {
+    const int count = Pick(1, depth == 0 ? 8 : 4);
+    for (int i = 0; i < count; ++i) {
+      const fs::path entry = folder / test::HostName(std::wstring(kNames[Pick(0, 8)]) + L" " + std::to_wstring(i));
+      if (depth < 3 && Pick(0, 2) == 0) {
+        fs::create_directory(entry);
+        Fill(entry, depth + 1);
+      } else {
+        std::ofstream(entry, std::ios::binary) << Bytes();
+      }
+      if (Pick(0, 3) == 0) Files().SetAttributes(test::WindowsPathOf(entry), Attributes());
+    }
+    if (depth == 0 && Pick(0, 1) == 0) {
+      std::ofstream(folder / test::HostName(L"desktop.ini"), std::ios::binary) << "[.ShellClassInfo]\r\nIconResource=C:\\ícone.ico,0\r\n";
+      Files().SetAttributes(test::WindowsPathOf(folder / test::HostName(L"desktop.ini")), kHidden | kSystem);
+    }
+  }
+
+ private:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  uint32_t Attributes() {
+    static const uint32_t kChoices[] = {kHidden, kSystem, kHidden | kSystem, kReadOnly | kHidden};
+    return kChoices[Pick(0, 3)];
+  }
+  std::string Bytes() {
+    std::string bytes(static_cast<size_t>(Pick(0, 3000)), '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(Pick(0, 255));
+    return bytes;
+  }
+  static platform::FileSystem& Files() { return platform::HostPlatform().files; }
+
+  std::mt19937& random_;
+};
+
+// The attributes of every entry below the root, as the program sees them.
+std::map<std::wstring, uint32_t> AttributesBelow(const fs::path& root) {
+  std::map<std::wstring, uint32_t> attributes;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    attributes[test::WideName(fs::relative(entry.path(), root).generic_u8string())] =
+        platform::HostPlatform().files.GetAttributes(test::WindowsPathOf(entry.path())).value_or(0);
+  }
+  return attributes;
+}
+
+int RunRequest(const std::string& verb, const fs::path& folder, long crashBefore = 0) {
+  const std::wstring commandLine = L"\"" + test::ProgramBesideTests(L"engine_crash_runner") +
+                                   L"\" " + platform::Utf8ToWide(verb) + L" \"" +
+                                   test::WindowsPathOf(folder) + L"\" " + std::to_wstring(crashBefore);
+  return platform::HostPlatform().processes.RunMinimisedAndWait(commandLine).value_or(-1);
+}
+
+// The path the folder has now: protected or plain.
+fs::path WhereIs(const fs::path& plain) {
+  fs::path suffixed = plain;
+  suffixed += kProtectedSuffix;
+  return fs::exists(suffixed) ? suffixed : plain;
+}
+
+TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
+  test::TempFolder tmp;
+  platform::SetProcessEnvironment(L"COFRIX_REGISTRY", platform::Utf8ToWide((tmp.path() / "registry").string()));
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  int crashed = 0;
+  size_t entriesChecked = 0;
+
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", trial " << trial);
+
+    const fs::path plain = tmp.path() / test::HostName(L"Pasta de teste " + std::to_wstring(trial));
+    fs::create_directory(plain);
+    RandomTree(random).Fill(plain, 0);
+    const auto before = test::TreeSnapshot::Of(plain);
+    const auto attributesBefore = AttributesBelow(plain);
+
+    const bool killProtect = trial % 2 == 0;
+    const long topLevel = static_cast<long>(test::TreeSnapshot::NamesIn(plain).size());
+    if (!killProtect) {
+      ASSERT_EQ(RunRequest("protect", plain), 0);
+    }
+    const long crashBefore = std::uniform_int_distribution<long>(1, topLevel + 20)(random);
+    const int result = RunRequest(killProtect ? "protect" : "unprotect", WhereIs(plain), crashBefore);
+    if (result == kCrashed) ++crashed;
+
+    // Recovery as a user would do it: unprotect what is there, or protect it again first.
+    if (trial % 4 == 0) RunRequest("protect", WhereIs(plain));
+    RunRequest("unprotect", WhereIs(plain));
+
+    ASSERT_EQ(WhereIs(plain), plain);
+    const auto after = test::TreeSnapshot::Of(plain);
+    ASSERT_EQ(after, before);
+    ASSERT_EQ(AttributesBelow(plain), attributesBefore);
+    entriesChecked += after.size();
+    fs::remove_all(plain);
+  }
+  std::cout << "recovery: " << kTrials << " trials (" << crashed << " killed mid-request), "
+            << entriesChecked << " entries checked, seed " << seed << "\n";
+  EXPECT_GT(crashed, kTrials / 2);
+}
+
+}  // namespace
+}  // namespace cofrix::engine

@@ -1,0 +1,101 @@
+#include "support/EngineHarness.h"
+
+#include "platform/Text.h"
+
+namespace cofrix::test {
+namespace {
+
+std::wstring Key(const std::wstring& folder) { return platform::ToLower(folder); }
+
+// The folder part of a search pattern: everything before its last backslash.
+std::wstring FolderOfPattern(const std::wstring& pattern) {
+  auto slash = pattern.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : pattern.substr(0, slash);
+}
+
+}  // namespace
+
+ui::MessageAnswer RecordingMessages::Show(const std::wstring& text, ui::MessageButtons) {
+  shown.push_back(text);
+  return answer;
+}
+
+void FakeProgressWindow::Close() {
+  open = false;
+  ++closes;
+}
+
+void LockableFileSystem::Lock(const std::wstring& folder) { locked_.insert(Key(folder)); }
+void LockableFileSystem::Unlock(const std::wstring& folder) { locked_.erase(Key(folder)); }
+bool LockableFileSystem::IsLocked(const std::wstring& folder) const {
+  return locked_.count(Key(folder)) != 0;
+}
+
+uint32_t LockableFileSystem::Move(const std::wstring& from, const std::wstring& to) {
+  if (IsLocked(FolderOfPattern(from)) || IsLocked(FolderOfPattern(to))) {
+    return platform::error::kAccessDenied;
+  }
+  const uint32_t error = real_.Move(from, to);
+  // A locked folder keeps its lock under its new name, as its permissions go with it.
+  if (error == platform::error::kSuccess && IsLocked(from)) {
+    Unlock(from);
+    Lock(to);
+  }
+  return error;
+}
+
+platform::Listing LockableFileSystem::Find(const std::wstring& pattern) {
+  if (IsLocked(FolderOfPattern(pattern))) return {platform::error::kAccessDenied, {}};
+  return real_.Find(pattern);
+}
+
+std::optional<int32_t> RecordingProcesses::RunMinimisedAndWait(const std::wstring& commandLine) {
+  return Record(commandLine, true);
+}
+
+std::optional<uint32_t> RecordingProcesses::RunHiddenAndWait(const std::wstring& commandLine) {
+  auto exitCode = Record(commandLine, false);
+  if (!exitCode) return std::nullopt;
+  return static_cast<uint32_t>(calls.size());
+}
+
+std::optional<int32_t> RecordingProcesses::Record(const std::wstring& commandLine,
+                                                  bool minimised) {
+  Call call{commandLine, minimised, {}};
+  if (commandLine.rfind(L"cmd /c ", 0) == 0 && !batchFile.empty()) {
+    call.batch = files_.ReadAll(batchFile).value_or("");
+  }
+  calls.push_back(call);
+  return onCommand ? onCommand(calls.back()) : std::optional<int32_t>(0);
+}
+
+bool RecordingShell::OpenInExplorer(const std::wstring& folder) {
+  opened.push_back(folder);
+  return true;
+}
+
+void VirtualTime::ProcessPendingEvents() {
+  ++passes;
+  seconds += 0.001;
+}
+
+EngineHarness::EngineHarness(Commands commands)
+    : host(platform::HostPlatform()),
+      files(host.files),
+      processes(files),
+      scopedRegistry(testRegistry.registry(), testRegistry.scope()),
+      registry(scopedRegistry),
+      platform{commands == Commands::Real ? host.files : files,
+               host.volumes,
+               commands == Commands::Real ? host.processes : processes,
+               system,
+               shell,
+               scopedRegistry,
+               time,
+               time},
+      context{platform, state, messages, progress, registry} {
+  state.EveryoneGroup = L"Todos";
+  state.EveryoneGroupAlt = L"Everyone";
+}
+
+}  // namespace cofrix::test

@@ -1,0 +1,137 @@
+#pragma once
+// The engine on the real files of the running system, with what cannot be real in a test
+// replaced: chosen system facts, a process starter that records every command line (and the batch file it was
+// given), a file system that can pretend chosen folders are locked, a clock that never
+// waits, and windows that record what they were asked to show.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GlobalState.h"
+#include "engine/EngineContext.h"
+#include "platform/Platform.h"
+#include "support/FakeSystemInfo.h"
+#include "support/ScopedRegistry.h"
+#include "support/TestRegistry.h"
+#include "system/RegistryAccess.h"
+
+namespace cofrix::test {
+
+class RecordingMessages : public ui::MessageBoxes {
+ public:
+  ui::MessageAnswer Show(const std::wstring& text, ui::MessageButtons buttons) override;
+  std::vector<std::wstring> shown;
+  ui::MessageAnswer answer = ui::MessageAnswer::Ok;
+};
+
+class FakeProgressWindow : public ui::ProgressWindow {
+ public:
+  bool IsOpen() const override { return open; }
+  void Close() override;
+  bool open = true;
+  int closes = 0;
+};
+
+// A file system over the real one in which chosen folders cannot be listed, as a deny
+// entry would make them.
+class LockableFileSystem : public platform::FileSystem {
+ public:
+  explicit LockableFileSystem(platform::FileSystem& real) : real_(real) {}
+  void Lock(const std::wstring& folder);
+  void Unlock(const std::wstring& folder);
+  bool IsLocked(const std::wstring& folder) const;
+
+  bool Exists(const std::wstring& path) override { return real_.Exists(path); }
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override;
+  std::optional<uint32_t> GetAttributes(const std::wstring& path) override {
+    return real_.GetAttributes(path);
+  }
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
+    return real_.SetAttributes(path, attributes);
+  }
+  uint32_t CreateFolder(const std::wstring& path) override { return real_.CreateFolder(path); }
+  bool RemoveFolder(const std::wstring& path) override { return real_.RemoveFolder(path); }
+  bool RemoveFile(const std::wstring& path) override { return real_.RemoveFile(path); }
+  platform::Listing Find(const std::wstring& pattern) override;
+  std::optional<std::string> ReadAll(const std::wstring& path) override {
+    return real_.ReadAll(path);
+  }
+  bool WriteAll(const std::wstring& path, std::string_view bytes) override {
+    return real_.WriteAll(path, bytes);
+  }
+  std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
+    return real_.HoldAgainstChanges(path);
+  }
+
+ private:
+  platform::FileSystem& real_;
+  std::set<std::wstring> locked_;
+};
+
+// Records each command line; for a batch run it also keeps the batch file's bytes as they
+// were while it ran. What a command does is up to the test (onCommand); by default nothing,
+// exit code 0.
+class RecordingProcesses : public platform::Processes {
+ public:
+  struct Call {
+    std::wstring commandLine;
+    bool minimised = false;  // RunAndWait rather than ShellAndWait
+    std::string batch;       // the batch file's content, for "cmd /c" lines
+  };
+  explicit RecordingProcesses(platform::FileSystem& files) : files_(files) {}
+
+  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override;
+  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override;
+
+  std::vector<Call> calls;
+  std::wstring batchFile;  // where the batch is expected, to capture its content
+  // Called for each command; returns the exit code, or nothing for "could not start".
+  std::function<std::optional<int32_t>(const Call&)> onCommand;
+
+ private:
+  std::optional<int32_t> Record(const std::wstring& commandLine, bool minimised);
+  platform::FileSystem& files_;
+};
+
+class RecordingShell : public platform::Shell {
+ public:
+  bool OpenInExplorer(const std::wstring& folder) override;
+  std::vector<std::wstring> opened;
+};
+
+// Time that moves only when events are processed: each pass is one millisecond.
+class VirtualTime : public platform::Clock, public platform::EventPump {
+ public:
+  double Seconds() override { return seconds; }
+  void ProcessPendingEvents() override;
+  double seconds = 0;
+  int passes = 0;
+};
+
+// The whole context, over the running system's real files and volumes, with system facts
+// the test chooses.
+struct EngineHarness {
+  enum class Commands { Recorded, Real };
+  // Real: the system's own files and processes, so that fileacl really runs.
+  explicit EngineHarness(Commands commands = Commands::Recorded);
+
+  platform::Platform& host;
+  LockableFileSystem files;
+  RecordingProcesses processes;
+  RecordingShell shell;
+  VirtualTime time;
+  FakeSystemInfo system;
+  // The machine's keys live in a private corner of a test registry.
+  TestRegistry testRegistry;
+  ScopedRegistry scopedRegistry;
+  system::clsRegistryAccess registry;
+  platform::Platform platform;
+  app::GlobalState state;
+  RecordingMessages messages;
+  FakeProgressWindow progress;
+  engine::EngineContext context;
+};
+
+}  // namespace cofrix::test
