@@ -1,9 +1,13 @@
 #include "platform/posix/HostFolder.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/Text.h"
 
@@ -13,6 +17,105 @@ namespace {
 struct FolderCloser {
   void operator()(DIR* folder) const { closedir(folder); }
 };
+
+bool operator==(const timespec& left, const timespec& right) {
+  return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
+bool operator==(const FolderStamp& left, const FolderStamp& right) {
+  return left.device == right.device && left.inode == right.inode &&
+         left.modified == right.modified && left.changed == right.changed;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// A folder's names by their upper-case form, each with its smallest spelling.
+using NameIndex = std::unordered_map<std::wstring, std::string>;
+
+void AddToIndex(NameIndex& index, std::wstring upper, const std::string& name) {
+  auto [position, added] = index.try_emplace(std::move(upper), name);
+  if (!added && name < position->second) position->second = name;
+}
+
+// One conversion for all the names: the names hold no NUL, so it separates them.
+NameIndex IndexNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined.append(name).push_back('\0');
+  std::wstring upper = ToUpper(Utf8ToWide(joined));
+  NameIndex index;
+  size_t start = 0;
+  for (const std::string& name : names) {
+    size_t end = upper.find(L'\0', start);
+    if (end == std::wstring::npos) break;
+    AddToIndex(index, upper.substr(start, end - start), name);
+    start = end + 1;
+  }
+  return index;
+}
+
+// The names of the folders looked up last, kept while the folder's stamp stays the same:
+// a protect looks up each entry it moves in the folder that receives them, and reading the
+// folder each time would make it quadratic. The stamp is taken before the folder is read,
+// so a change made meanwhile is seen on the next use. A change that another process makes
+// within the same clock tick as the one seen can be missed, as it could be between any
+// lookup and the rename that follows it.
+class KeptNames {
+ public:
+  std::optional<std::string> Find(const std::string& folder, std::wstring_view name) {
+    auto stamp = StampFolder(folder);
+    if (!stamp) return std::nullopt;
+    std::wstring upper = ToUpper(name);
+    std::lock_guard lock(mutex_);
+    for (bool fresh : {false, true}) {
+      Kept* kept = fresh ? Read(folder, *stamp) : Current(folder, *stamp);
+      if (kept == nullptr) continue;
+      auto found = kept->index.find(upper);
+      if (found == kept->index.end()) return std::nullopt;
+      // An entry removed since it was noted leaves a stale spelling behind.
+      if (EntryExists(JoinHostPath(folder, found->second))) return found->second;
+    }
+    return std::nullopt;
+  }
+
+  void NoteAdded(const std::string& folder, const std::string& name, const FolderStamp& before) {
+    std::lock_guard lock(mutex_);
+    Kept* kept = Current(folder, before);
+    auto after = StampFolder(folder);
+    if (kept == nullptr || !after) return;
+    AddToIndex(kept->index, ToUpper(Utf8ToWide(name)), name);
+    kept->stamp = *after;
+  }
+
+ private:
+  struct Kept {
+    FolderStamp stamp;
+    NameIndex index;
+  };
+  static constexpr size_t kMaxFolders = 16;
+
+  Kept* Current(const std::string& folder, const FolderStamp& stamp) {
+    auto found = folders_.find(folder);
+    return found != folders_.end() && found->second.stamp == stamp ? &found->second : nullptr;
+  }
+
+  Kept* Read(const std::string& folder, const FolderStamp& stamp) {
+    HostListing listing = ListHostFolder(folder);
+    if (listing.error != 0) return nullptr;
+    if (folders_.size() >= kMaxFolders) folders_.clear();
+    return &(folders_[folder] = Kept{stamp, IndexNames(listing.names)});
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Kept> folders_;
+};
+
+KeptNames& Names() {
+  static KeptNames names;
+  return names;
+}
 
 }  // namespace
 
@@ -31,15 +134,19 @@ HostListing ListHostFolder(const std::string& folder) {
   return listing;
 }
 
-std::optional<std::string> MatchIgnoringCase(const std::vector<std::string>& names,
-                                             std::wstring_view name) {
-  std::wstring wanted = ToUpper(name);
-  std::optional<std::string> found;
-  for (const std::string& candidate : names) {
-    if (found && candidate >= *found) continue;
-    if (ToUpper(Utf8ToWide(candidate)) == wanted) found = candidate;
-  }
-  return found;
+std::optional<std::string> FindSpelling(const std::string& folder, std::wstring_view name) {
+  return Names().Find(folder, name);
+}
+
+std::optional<FolderStamp> StampFolder(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return FolderStamp{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+}
+
+void NoteEntryAdded(const std::string& folder, const std::string& name,
+                    const FolderStamp& before) {
+  Names().NoteAdded(folder, name, before);
 }
 
 std::string JoinHostPath(const std::string& folder, const std::string& name) {

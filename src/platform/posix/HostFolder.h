@@ -1,6 +1,9 @@
 #pragma once
 // Reading host folders: the names they hold, and a name looked up without regard to case
 // as Windows finds names.
+#include <sys/types.h>
+
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +18,24 @@ struct HostListing {
 
 HostListing ListHostFolder(const std::string& folder);
 
-// The name among `names` that equals `name` without regard to case. Linux may hold several
-// such spellings; the smallest in byte order is taken so that the choice is stable.
-std::optional<std::string> MatchIgnoringCase(const std::vector<std::string>& names,
-                                             std::wstring_view name);
+// The spelling on disk of a name in a folder, found without regard to case; nothing when
+// no entry has that name or the folder cannot be read. Linux may hold several spellings;
+// the smallest in byte order is taken so that the choice is stable.
+std::optional<std::string> FindSpelling(const std::string& folder, std::wstring_view name);
+
+// What tells whether a folder's names may have changed.
+struct FolderStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+};
+std::optional<FolderStamp> StampFolder(const std::string& folder);
+
+// Tells the names kept for a folder about an entry this process has just added, when they
+// were current at `before`, taken just ahead of the change.
+void NoteEntryAdded(const std::string& folder, const std::string& name,
+                    const FolderStamp& before);
 
 // Host folder and name joined by one slash.
 std::string JoinHostPath(const std::string& folder, const std::string& name);

@@ -127,7 +127,7 @@ std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsS
     bool lookUp = folderExists && !(lastAsSpelled && index + 1 == parts->names.size());
     struct stat info;
     if (lookUp && lstat(exact.c_str(), &info) != 0) {
-      if (auto match = MatchIgnoringCase(ListHostFolder(host).names, name)) {
+      if (auto match = FindSpelling(host, name)) {
         host = JoinHostPath(host, *match);
         continue;
       }

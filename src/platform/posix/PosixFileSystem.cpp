@@ -41,6 +41,11 @@ std::string ParentOf(std::string hostPath) {
   return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+std::string NameOf(std::string hostPath) {
+  while (hostPath.size() > 1 && hostPath.back() == '/') hostPath.pop_back();
+  return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
 // Windows refuses to change or delete a file that has the read-only attribute.
 bool IsReadOnlyFile(const std::string& hostPath) {
   auto attributes = ReadAttributes(hostPath);
@@ -98,7 +103,12 @@ uint32_t PosixFileSystem::Move(const std::wstring& from, const std::wstring& to)
     target = ToHostPathAsSpelled(to);
     if (!target) return error::kPathNotFound;
   }
-  if (RenameWithoutReplacing(*source, *target)) return error::kSuccess;
+  std::string targetFolder = ParentOf(*target);
+  auto before = StampFolder(targetFolder);
+  if (RenameWithoutReplacing(*source, *target)) {
+    if (before) NoteEntryAdded(targetFolder, NameOf(*target), *before);
+    return error::kSuccess;
+  }
   int failure = errno;
   if (failure != ENOENT) return Win32ErrorOf(failure);
   return EntryExists(*source) ? error::kPathNotFound : MissingError(*source);

@@ -53,9 +53,8 @@ std::optional<std::string> FindInFolder(const std::string& folder, const std::ws
     std::string exact = JoinHostPath(folder, WideToUtf8(candidate));
     if (IsExecutableFile(exact)) return exact;
   }
-  HostListing listing = ListHostFolder(folder);
   for (const std::wstring& candidate : candidates) {
-    auto match = MatchIgnoringCase(listing.names, candidate);
+    auto match = FindSpelling(folder, candidate);
     if (match && IsExecutableFile(JoinHostPath(folder, *match))) return JoinHostPath(folder, *match);
   }
   return std::nullopt;

@@ -89,6 +89,18 @@ TEST_F(PathMappingTest, TheExactSpellingWinsThenTheSmallest) {
   EXPECT_EQ(ToHostPath(L"C:\\DOCS"), Host("Docs"));
 }
 
+// Folder names are kept between lookups; a change made behind the port's back must show.
+TEST_F(PathMappingTest, LookupsSeeEntriesAddedAndRemovedMeanwhile) {
+  fs::create_directory(Host("Fotos"));
+  EXPECT_EQ(ToHostPath(L"C:\\FOTOS\\DESKTOP.INI"), Host("Fotos/DESKTOP.INI"));
+  std::ofstream(Host("Fotos/desktop.ini")).put('x');
+  EXPECT_EQ(ToHostPath(L"C:\\FOTOS\\DESKTOP.INI"), Host("Fotos/desktop.ini"));
+  fs::rename(Host("Fotos/desktop.ini"), Host("Fotos/Desktop.ini"));
+  EXPECT_EQ(ToHostPath(L"C:\\FOTOS\\DESKTOP.INI"), Host("Fotos/Desktop.ini"));
+  fs::remove(Host("Fotos/Desktop.ini"));
+  EXPECT_EQ(ToHostPath(L"C:\\FOTOS\\DESKTOP.INI"), Host("Fotos/DESKTOP.INI"));
+}
+
 TEST_F(PathMappingTest, ARootedPathTakesTheDriveOfTheCurrentFolder) {
   fs::create_directory(Host("work"));
   CurrentFolderScope current(Host("work"));

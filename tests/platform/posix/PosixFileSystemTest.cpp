@@ -66,6 +66,22 @@ TEST_F(PosixFileSystemTest, KeepsWhatWindowsKeepsWhereWineDiffers) {
   EXPECT_FALSE(std::filesystem::exists(Host("Fotos")));
 }
 
+// Linux lets one folder hold names that differ only in case; Windows names cannot.
+TEST_F(PosixFileSystemTest, MoveRefusesATargetThatDiffersOnlyInCase) {
+  std::filesystem::create_directories(Host("F/C"));
+  MakeFile("F/a.jpg");
+  MakeFile("F/A.JPG");
+  MakeFile("F/B.jpg");
+  EXPECT_EQ(files_.Move(L"C:\\F\\B.jpg", L"C:\\F\\C\\B.jpg"), error::kSuccess);
+  EXPECT_EQ(files_.Move(L"C:\\F\\a.jpg", L"C:\\F\\C\\a.jpg"), error::kSuccess);
+  EXPECT_EQ(files_.Move(L"C:\\F\\A.JPG", L"C:\\F\\C\\A.JPG"), error::kAlreadyExists);
+  MakeFile("F/C/other.txt");
+  MakeFile("F/OTHER.TXT");
+  EXPECT_EQ(files_.Move(L"C:\\F\\OTHER.TXT", L"C:\\F\\C\\OTHER.TXT"), error::kAlreadyExists);
+  EXPECT_TRUE(std::filesystem::exists(Host("F/A.JPG")));
+  EXPECT_TRUE(std::filesystem::exists(Host("F/OTHER.TXT")));
+}
+
 TEST_F(PosixFileSystemTest, AFolderWithoutPermissionsStillExists) {
   fs::create_directory(Host("Fotos"));
   chmod(Host("Fotos").c_str(), 0);
