@@ -17,10 +17,10 @@ class FindPattern {
  private:
   enum class Kind {
     kLiteral,
-    kAnyRun,       // "*": any run of characters
-    kRunToLastDot, // "*" before ".": any run that stops short of the name's last dot
-    kOneOrNone,    // "?": one character, or none at a dot or at the end
-    kDotOrEnd,     // "." before a wildcard or at the end: a dot, or the end of the name
+    kAnyRun,        // "*": any run of characters
+    kRunToLastDot,  // "*" before ".": any run that stops short of the name's last dot
+    kOneOrNone,     // "?": one character, or none at a dot or at the end
+    kDotOrEnd,      // "." before a wildcard or at the end: a dot, or the end of the name
   };
   struct Token {
     Kind kind;

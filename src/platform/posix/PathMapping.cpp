@@ -163,7 +163,8 @@ std::wstring ToWindowsPath(const std::string& hostPath) {
     }
   }
   if (drive == 0) return {};
-  std::string rest = path->substr(std::min(path->size(), driveRoot == "/" ? 1 : driveRoot.size() + 1));
+  size_t restStart = driveRoot == "/" ? 1 : driveRoot.size() + 1;
+  std::string rest = path->substr(std::min(path->size(), restStart));
   for (char& c : rest) {
     if (c == '/') c = '\\';
   }

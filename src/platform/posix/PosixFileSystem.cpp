@@ -147,7 +147,8 @@ Listing PosixFileSystem::Find(const std::wstring& pattern) {
   Listing listing;
   size_t split = pattern.find_last_of(L"\\/");
   // The separator stays with the folder, so that "C:\*" searches the root "C:\".
-  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(pattern.substr(0, split + 1));
+  auto folder =
+      split == std::wstring::npos ? std::nullopt : ToHostPath(pattern.substr(0, split + 1));
   if (!folder) {
     listing.error = error::kPathNotFound;
     return listing;

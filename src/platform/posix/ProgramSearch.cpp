@@ -55,7 +55,9 @@ std::optional<std::string> FindInFolder(const std::string& folder, const std::ws
   }
   for (const std::wstring& candidate : candidates) {
     auto match = FindSpelling(folder, candidate);
-    if (match && IsExecutableFile(JoinHostPath(folder, *match))) return JoinHostPath(folder, *match);
+    if (!match) continue;
+    std::string path = JoinHostPath(folder, *match);
+    if (IsExecutableFile(path)) return path;
   }
   return std::nullopt;
 }

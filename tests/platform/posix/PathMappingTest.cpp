@@ -73,7 +73,8 @@ TEST_F(PathMappingTest, NamesAreFoundWithoutRegardToCase) {
   fs::create_directories(Host("Dados/V\u00EDdeos"));
   std::ofstream(Host("Dados/V\u00EDdeos/desktop.ini")).put('x');
 
-  EXPECT_EQ(ToHostPath(L"C:\\DADOS\\V\u00CDDEOS\\Desktop.INI"), Host("Dados/V\u00EDdeos/desktop.ini"));
+  EXPECT_EQ(ToHostPath(L"C:\\DADOS\\V\u00CDDEOS\\Desktop.INI"),
+            Host("Dados/V\u00EDdeos/desktop.ini"));
   // A missing name keeps its spelling, and so does everything below it.
   EXPECT_EQ(ToHostPath(L"C:\\dados\\Novo"), Host("Dados/Novo"));
   EXPECT_EQ(ToHostPath(L"C:\\dados\\Novo\\DESKTOP.ini"), Host("Dados/Novo/DESKTOP.ini"));

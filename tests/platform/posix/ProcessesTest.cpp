@@ -119,7 +119,8 @@ TEST_F(ProcessesTest, PathIsSearchedWithoutRegardToCaseOrExe) {
 
 TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
   fs::path out = temp_.path() / "arguments.txt";
-  MakeScript("Minha Pasta/probe", "out=$1; shift; for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"");
+  MakeScript("Minha Pasta/probe",
+             "out=$1; shift; for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"");
   std::wstring commandLine = L"\"C:\\MINHA PASTA\\PROBE\" \"" + out.wstring() +
                              L"\" \"C:\\Minhas Fotos\" /T /C Todos:F";
   EXPECT_EQ(processes_.RunMinimisedAndWait(commandLine), 0);

@@ -64,7 +64,8 @@ TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
   std::ofstream(notProgram) << "\x7f" "garbage";
   chmod(notProgram.c_str(), 0755);
   for (const std::string& command :
-       std::vector<std::string>{"cofrix-no-such-opener", "/no/such/opener", notProgram.string(), " "}) {
+       std::vector<std::string>{"cofrix-no-such-opener", "/no/such/opener",
+                                notProgram.string(), " "}) {
     SCOPED_TRACE(command);
     EnvironmentScope opener("COFRIX_OPENER", command);
     EXPECT_FALSE(shell_.OpenInExplorer(L"C:\\"));

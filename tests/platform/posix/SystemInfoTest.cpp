@@ -110,7 +110,9 @@ TEST_F(SystemInfoTest, MachineFoldersAreHostFoldersOrNothing) {
   EXPECT_EQ(system_.SpecialFolder(0x2B), L"Z:\\usr\\share");
   // The Windows folder exists only where Windir names one; the shared desktop and the
   // printers have no Linux counterpart.
-  for (int csidl : {0x24, 0x25, 0x19, 0x2E, 0x04}) EXPECT_EQ(system_.SpecialFolder(csidl), L"") << csidl;
+  for (int csidl : {0x24, 0x25, 0x19, 0x2E, 0x04}) {
+    EXPECT_EQ(system_.SpecialFolder(csidl), L"") << csidl;
+  }
 
   EnvironmentScope named("Windir", "C:\\WINDOWS");
   fs::create_directories(temp_.path() / "Windows/System32");
