@@ -1,7 +1,8 @@
 #pragma once
 // Windows paths on Linux. Drive letters stand for host folders: C: for the folder in
 // COFRIX_DRIVE_C (default "/"), any other letter X: for COFRIX_DRIVE_X when set, and Z:
-// for "/" as under Wine, so that every host path has a drive form. Names are found
+// for "/" as under Wine (or COFRIX_DRIVE_Z), so that every host path has a drive form. A
+// variable that does not hold an absolute path leaves its drive unmapped. Names are found
 // without regard to case when the exact name does not exist, as Windows does.
 #include <optional>
 #include <string>
@@ -9,8 +10,10 @@
 namespace cofrix::platform::posix {
 
 // The host path of a Windows path ("C:\Dados\fotos" -> "/root-of-c/Dados/Fotos" when that
-// folder is spelled so on disk). Nothing for an unmapped drive, a network path or an
-// invalid name. The last component may not exist yet; it keeps its spelling then.
+// folder is spelled so on disk). "\Dados" is on the drive of the current folder. Nothing
+// for an unmapped drive, a network path, a relative path or an invalid name. The path is
+// made normal as Windows makes it ("." and ".." resolved, the periods and blanks that end
+// the last name dropped). A name that does not exist keeps its spelling.
 std::optional<std::string> ToHostPath(const std::wstring& windowsPath);
 
 // As ToHostPath, but the last name keeps the spelling given even when the folder holds it
