@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Text.h"
 
@@ -27,18 +27,12 @@ bool operator==(const FolderStamp& left, const FolderStamp& right) {
          left.modified == right.modified && left.changed == right.changed;
 }
 
-bool EntryExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
+// A folder's names by a hash of their upper-case form: small enough to keep for folders of
+// any size. A hit is confirmed (and spelled) by reading the folder, which only happens when
+// a name in another letter case is really there, or on the rare false hit.
+using NameIndex = std::unordered_set<size_t>;
 
-// A folder's names by their upper-case form, each with its smallest spelling.
-using NameIndex = std::unordered_map<std::wstring, std::string>;
-
-void AddToIndex(NameIndex& index, std::wstring upper, const std::string& name) {
-  auto [position, added] = index.try_emplace(std::move(upper), name);
-  if (!added && name < position->second) position->second = name;
-}
+size_t UpperHash(std::wstring_view upper) { return std::hash<std::wstring_view>{}(upper); }
 
 // One conversion for all the names: the names hold no NUL, so it separates them.
 NameIndex IndexNames(const std::vector<std::string>& names) {
@@ -46,14 +40,21 @@ NameIndex IndexNames(const std::vector<std::string>& names) {
   for (const std::string& name : names) joined.append(name).push_back('\0');
   std::wstring upper = ToUpper(Utf8ToWide(joined));
   NameIndex index;
+  index.reserve(names.size());
   size_t start = 0;
-  for (const std::string& name : names) {
-    size_t end = upper.find(L'\0', start);
-    if (end == std::wstring::npos) break;
-    AddToIndex(index, upper.substr(start, end - start), name);
-    start = end + 1;
+  for (size_t end; (end = upper.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
+    index.insert(UpperHash(std::wstring_view(upper).substr(start, end - start)));
   }
   return index;
+}
+
+// The smallest spelling in the folder of a name that matches without regard to case.
+std::optional<std::string> SpellingIn(const std::string& folder, const std::wstring& upper) {
+  std::optional<std::string> spelling;
+  for (const std::string& name : ListHostFolder(folder).names) {
+    if (ToUpper(Utf8ToWide(name)) == upper && (!spelling || name < *spelling)) spelling = name;
+  }
+  return spelling;
 }
 
 // The names of the folders looked up last, kept while the folder's stamp stays the same:
@@ -68,16 +69,13 @@ class KeptNames {
     auto stamp = StampFolder(folder);
     if (!stamp) return std::nullopt;
     std::wstring upper = ToUpper(name);
-    std::lock_guard lock(mutex_);
-    for (bool fresh : {false, true}) {
-      Kept* kept = fresh ? Read(folder, *stamp) : Current(folder, *stamp);
-      if (kept == nullptr) continue;
-      auto found = kept->index.find(upper);
-      if (found == kept->index.end()) return std::nullopt;
-      // An entry removed since it was noted leaves a stale spelling behind.
-      if (EntryExists(JoinHostPath(folder, found->second))) return found->second;
+    {
+      std::lock_guard lock(mutex_);
+      Kept* kept = Current(folder, *stamp);
+      if (kept == nullptr) kept = Read(folder, *stamp);
+      if (kept != nullptr && kept->index.count(UpperHash(upper)) == 0) return std::nullopt;
     }
-    return std::nullopt;
+    return SpellingIn(folder, upper);
   }
 
   void NoteAdded(const std::string& folder, const std::string& name, const FolderStamp& before) {
@@ -85,7 +83,7 @@ class KeptNames {
     Kept* kept = Current(folder, before);
     auto after = StampFolder(folder);
     if (kept == nullptr || !after) return;
-    AddToIndex(kept->index, ToUpper(Utf8ToWide(name)), name);
+    kept->index.insert(UpperHash(ToUpper(Utf8ToWide(name))));
     kept->stamp = *after;
   }
 

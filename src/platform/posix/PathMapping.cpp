@@ -119,6 +119,29 @@ std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsS
   auto root = DriveRoot(parts->drive);
   if (!root) return std::nullopt;
 
+  // Most paths exist exactly as spelled, or all but their last name does: one lookup each
+  // instead of one per name.
+  std::string parent = *root;
+  for (size_t index = 0; index + 1 < parts->names.size(); ++index) {
+    parent = JoinHostPath(parent, WideToUtf8(parts->names[index]));
+  }
+  if (!parts->names.empty()) {
+    const std::wstring& last = parts->names.back();
+    std::string host = JoinHostPath(parent, WideToUtf8(last));
+    struct stat info;
+    bool found = lstat(host.c_str(), &info) == 0;
+    if (!found && lstat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      if (!lastAsSpelled) {
+        if (auto match = FindSpelling(parent, last)) host = JoinHostPath(parent, *match);
+      }
+      found = true;
+    }
+    if (found) {
+      if (parts->trailingSeparator && host.back() != '/') host += '/';
+      return host;
+    }
+  }
+
   std::string host = *root;
   bool folderExists = true;  // names below a missing folder cannot be looked up
   for (size_t index = 0; index < parts->names.size(); ++index) {

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,6 +82,18 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return false;
   }
   return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Compares names as their upper-case forms would compare, without making those forms.
+bool UpperLess(const std::wstring& left, const std::wstring& right) {
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  const size_t common = std::min(left.size(), right.size());
+  for (size_t index = 0; index < common; ++index) {
+    const wint_t a = towupper_l(static_cast<wint_t>(left[index]), utf8);
+    const wint_t b = towupper_l(static_cast<wint_t>(right[index]), utf8);
+    if (a != b) return a < b;
+  }
+  return left.size() < right.size();
 }
 
 uint32_t ListingError(int failure) {
@@ -176,7 +190,7 @@ Listing PosixFileSystem::Find(const std::wstring& pattern) {
   // NTFS lists names in upper-case order; readdir has no order at all.
   std::sort(listing.entries.begin(), listing.entries.end(),
             [](const DirEntry& left, const DirEntry& right) {
-              return ToUpper(left.name) < ToUpper(right.name);
+              return UpperLess(left.name, right.name);
             });
   return listing;
 }

@@ -9,13 +9,32 @@
 namespace cofrix::platform {
 namespace {
 
+// One open conversion per direction and thread: opening one costs far more than a short
+// conversion, and file names are converted one at a time by the thousand.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
 // Converts with iconv, replacing what the target cannot hold one input unit at a time, so
 // a single odd character never loses the rest of the text.
 template <typename Out, typename In, typename Replace>
-Out Convert(const char* to, const char* from, const In& input, Replace replace) {
+Out Convert(const Converter& converter, const In& input, Replace replace) {
   Out output;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return output;
+  if (!converter.valid()) return output;
+  iconv_t cd = converter.get();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   using InUnit = typename In::value_type;
   using OutUnit = typename Out::value_type;
   auto* in = const_cast<char*>(reinterpret_cast<const char*>(input.data()));
@@ -36,7 +55,6 @@ Out Convert(const char* to, const char* from, const In& input, Replace replace) 
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  iconv_close(cd);
   return output;
 }
 
@@ -60,15 +78,18 @@ std::wstring ToLower(std::wstring_view text) { return MapCase(text, towlower_l);
 std::wstring ToUpper(std::wstring_view text) { return MapCase(text, towupper_l); }
 
 std::string WideToUtf8(std::wstring_view text) {
-  return Convert<std::string>("UTF-8", "WCHAR_T", text, [](wchar_t) { return '?'; });
+  thread_local const Converter converter("UTF-8", "WCHAR_T");
+  return Convert<std::string>(converter, text, [](wchar_t) { return '?'; });
 }
 
 std::wstring Utf8ToWide(std::string_view text) {
-  return Convert<std::wstring>("WCHAR_T", "UTF-8", text, [](char) { return L'\xFFFD'; });
+  thread_local const Converter converter("WCHAR_T", "UTF-8");
+  return Convert<std::wstring>(converter, text, [](char) { return L'\xFFFD'; });
 }
 
 std::string WideToAnsi(std::wstring_view text) {
-  return Convert<std::string>("WINDOWS-1252", "WCHAR_T", text, [](wchar_t unit) {
+  thread_local const Converter converter("WINDOWS-1252", "WCHAR_T");
+  return Convert<std::string>(converter, text, [](wchar_t unit) {
     // The undefined bytes of the code page round-trip as themselves.
     return (unit == 0x81 || unit == 0x8D || unit == 0x8F || unit == 0x90 || unit == 0x9D)
                ? static_cast<char>(unit)
@@ -77,7 +98,8 @@ std::string WideToAnsi(std::wstring_view text) {
 }
 
 std::wstring AnsiToWide(std::string_view bytes) {
-  return Convert<std::wstring>("WCHAR_T", "WINDOWS-1252", bytes, ByteAsCodePoint);
+  thread_local const Converter converter("WCHAR_T", "WINDOWS-1252");
+  return Convert<std::wstring>(converter, bytes, ByteAsCodePoint);
 }
 
 }  // namespace cofrix::platform
