@@ -32,21 +32,25 @@ run_suite() {
   rm -f "$log"
 }
 
-# Tests that need a real lock run as an ordinary user: as root nothing is ever denied.
+# Tests that need a real lock run as an ordinary user: as root nothing is ever denied. The
+# suites and the programs they start are copied where that user can reach them, since the
+# work tree may lie in a folder closed to others.
 run_unprivileged_suites() {
-  local runner=()
+  local runner=() stage=build/host/bin
   if [ "$(id -u)" -eq 0 ]; then
     id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
     runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
+    stage=$(mktemp -d /tmp/cofrix-unprivileged.XXXXXX)
+    cp build/host/bin/*_unprivileged_tests build/host/bin/fileacl build/host/bin/engine_crash_runner "$stage/"
+    chmod 755 "$stage"
   fi
-  local suite log
-  for suite in build/host/bin/*_unprivileged_tests; do
+  local suite log ok bad
+  for suite in "$stage"/*_unprivileged_tests; do
     [ -x "$suite" ] || continue
     echo "== $(basename "$suite") as $("${runner[@]}" id -un)"
     log=$(mktemp)
     chmod 644 "$log"
-    if ! "${runner[@]}" "$suite" 2>&1 | tee "$log"; then status=1; fi
-    local ok bad
+    if ! (cd "$stage" && "${runner[@]}" "$suite") 2>&1 | tee "$log"; then status=1; fi
     ok=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" | tail -1)
     bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
     passed=$((passed + ${ok:-0}))
@@ -54,6 +58,7 @@ run_unprivileged_suites() {
     [ -n "$ok$bad" ] || status=1
     rm -f "$log"
   done
+  [ "$stage" = build/host/bin ] || rm -rf "$stage"
 }
 
 run_suite "Linux build" ctest --test-dir build/host --output-on-failure -j 2 -LE unprivileged
