@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
+#include "system/HexText.h"
+#include "system/RootNames.h"
 
 namespace cofrix::system {
 namespace {
@@ -12,40 +15,8 @@ using platform::RegHandle;
 namespace hkey = platform::hkey;
 namespace regaccess = platform::regaccess;
 
-struct RootName {
-  std::wstring_view longName;
-  std::wstring_view shortName;
-  RegHandle key;
-};
-
-// Long names are shortened in this order.
-constexpr RootName kRootNames[] = {
-    {L"HKEY_CURRENT_USER", L"HKCU", hkey::kCurrentUser},
-    {L"HKEY_LOCAL_MACHINE", L"HKLM", hkey::kLocalMachine},
-    {L"HKEY_CLASSES_ROOT", L"HKCR", hkey::kClassesRoot},
-    {L"HKEY_USERS", L"HKUS", hkey::kUsers},
-    {L"HKEY_PERFORMANCE_DATA", L"HKPD", hkey::kPerformanceData},
-    {L"HKEY_DYN_DATA", L"HKDD", hkey::kDynData},
-    {L"HKEY_CURRENT_CONFIG", L"HKCC", hkey::kCurrentConfig},
-};
-
 // The buffer a string value is read into; its size counts the terminating NUL.
 constexpr size_t kStringBuffer = 1024;
-
-// Every occurrence of an upper-case name, found without regard to case.
-std::wstring ReplaceIgnoringCase(const std::wstring& text, std::wstring_view name,
-                                 std::wstring_view replacement) {
-  // Case mapping keeps one character for one, so positions in the upper-cased copy hold.
-  std::wstring upper = platform::ToUpper(text);
-  std::wstring result;
-  size_t start = 0;
-  for (size_t found = upper.find(name); found != std::wstring::npos;
-       found = upper.find(name, start)) {
-    result.append(text, start, found - start).append(replacement);
-    start = found + name.size();
-  }
-  return result.append(text, start);
-}
 
 std::string DwordBytes(int32_t number) {
   auto bits = static_cast<uint32_t>(number);
@@ -54,16 +25,19 @@ std::string DwordBytes(int32_t number) {
   return bytes;
 }
 
-// What a 4-byte buffer receives from a value of at most 4 bytes; the bytes it lacks stay 0.
-int32_t DwordOf(const std::string& bytes) {
+}  // namespace
+
+std::wstring clsRegistryAccess::StringText(const std::string& bytes) {
+  return platform::AnsiToWide(std::string_view(bytes).substr(0, bytes.find('\0')));
+}
+
+int32_t clsRegistryAccess::DwordOf(const std::string& bytes) {
   uint32_t bits = 0;
   for (size_t index = 0; index < bytes.size(); ++index) {
     bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[index])) << (8 * index);
   }
   return static_cast<int32_t>(bits);
 }
-
-}  // namespace
 
 clsRegistryAccess::KeyHandle::~KeyHandle() { Close(); }
 
@@ -87,7 +61,11 @@ uint32_t clsRegistryAccess::KeyHandle::Create(const ParsedPath& path) {
   return registry.CreateKey(path.lRootKey, platform::WideToAnsi(path.sSubKey), &handle);
 }
 
-clsRegistryAccess::clsRegistryAccess(platform::Registry& registry) : registry(registry) {}
+clsRegistryAccess::clsRegistryAccess(platform::Registry& registry)
+    : clsRegistryAccess(registry, platform::HostPlatform().files) {}
+
+clsRegistryAccess::clsRegistryAccess(platform::Registry& registry, platform::FileSystem& files)
+    : registry(registry), files(files) {}
 
 clsRegistryAccess::ParsedPath clsRegistryAccess::ParsePath(const std::wstring& path) {
   std::wstring shortened = path;
@@ -262,6 +240,33 @@ int32_t clsRegistryAccess::ReadDWORD(const std::wstring& sPath, const std::wstri
   return DwordOf(value.data);
 }
 
+int32_t clsRegistryAccess::WriteBinary(const std::wstring& sPath, const std::wstring& sName,
+                                       const std::wstring& sValue) {
+  if (!KeyExists(sPath)) {
+    if (!createKeyIfDoesntExists) return 0;
+    CreateKey(sPath);
+  }
+  KeyHandle key(registry);
+  if (key.Open(ParsePath(sPath), regaccess::kWrite) != platform::error::kSuccess) return 0;
+  platform::RegValue value{platform::regtype::kBinary, StrToBin(sValue)};
+  return registry.SetValue(key.get(), platform::WideToAnsi(sName), value) ==
+                 platform::error::kSuccess
+             ? 1
+             : 0;
+}
+
+std::wstring clsRegistryAccess::ReadBinary(const std::wstring& sPath, const std::wstring& sName,
+                                           const std::wstring& sDefault) {
+  KeyHandle key(registry);
+  platform::RegValue value;
+  if (key.Open(ParsePath(sPath), regaccess::kRead) != platform::error::kSuccess ||
+      registry.QueryValue(key.get(), platform::WideToAnsi(sName), &value) !=
+          platform::error::kSuccess) {
+    return sDefault;
+  }
+  return TrimBlanks(BinToStr(value.data));
+}
+
 int32_t clsRegistryAccess::KillValue(const std::wstring& sPath, const std::wstring& sName) {
   KeyHandle key(registry);
   if (key.Open(ParsePath(sPath), regaccess::kMaximumAllowed) != platform::error::kSuccess) {
@@ -278,5 +283,50 @@ bool clsRegistryAccess::ValueExists(const std::wstring& sPath, const std::wstrin
          registry.QueryValue(key.get(), platform::WideToAnsi(sName), &value) ==
              platform::error::kSuccess;
 }
+
+
+std::optional<std::vector<clsRegistryAccess::NamedValue>> clsRegistryAccess::ListValues(
+    const ParsedPath& path) {
+  KeyHandle key(registry);
+  if (key.Open(path, regaccess::kMaximumAllowed) != platform::error::kSuccess) {
+    return std::nullopt;
+  }
+  std::vector<NamedValue> values;
+  NamedValue next;
+  // Any failure ends the list, as it does for subkeys.
+  for (uint32_t index = 0; registry.EnumValue(key.get(), index, &next.name, &next.value) ==
+                           platform::error::kSuccess;
+       ++index) {
+    values.push_back(std::move(next));
+  }
+  return values;
+}
+
+int32_t clsRegistryAccess::EnumValues(const std::wstring& sPath, std::vector<std::wstring>& sName,
+                                      std::vector<ListedValue>& sValue, int32_t OnlyType) {
+  auto values = ListValues(ParsePath(sPath));
+  if (!values) return -1;
+  sName.clear();
+  sValue.clear();
+  for (const auto& [name, value] : *values) {
+    if (OnlyType != -1 && static_cast<uint32_t>(OnlyType) != value.type) continue;
+    sName.push_back(TrimBlanks(platform::AnsiToWide(name)));
+    switch (value.type) {
+      case platform::regtype::kBinary: sValue.emplace_back(TrimBlanks(BinToStr(value.data))); break;
+      case platform::regtype::kDword:
+        sValue.emplace_back(value.data.size() > sizeof(int32_t) ? 0 : DwordOf(value.data));
+        break;
+      case platform::regtype::kString: sValue.emplace_back(StringText(value.data)); break;
+      default: sValue.emplace_back(std::wstring());
+    }
+  }
+  return static_cast<int32_t>(sName.size());
+}
+
+std::string clsRegistryAccess::StrToBin(const std::wstring& sBin) { return HexToBytes(sBin); }
+
+std::wstring clsRegistryAccess::BinToStr(std::string_view sStr) { return BytesToHex(sStr); }
+
+bool clsRegistryAccess::isBinValid(const std::wstring& sBin) { return IsHexText(sBin); }
 
 }  // namespace cofrix::system

@@ -1,0 +1,212 @@
+#include "system/RegFile.h"
+
+#include "platform/Text.h"
+#include "system/HexText.h"
+
+namespace cofrix::system::regfile {
+namespace {
+
+constexpr wchar_t kQuote = L'"';
+constexpr wchar_t kEscape = L'\\';
+constexpr size_t kDwordDigits = 8;
+constexpr wchar_t kHexDigits[] = L"0123456789ABCDEF";
+
+std::wstring Quoted(std::wstring_view text) {
+  std::wstring quoted(1, kQuote);
+  for (wchar_t character : text) {
+    switch (character) {
+      case kQuote: quoted += L"\\\""; break;
+      case kEscape: quoted += L"\\\\"; break;
+      case L'\r': quoted += L"\\r"; break;
+      case L'\n': quoted += L"\\n"; break;
+      default: quoted.push_back(character);
+    }
+  }
+  quoted.push_back(kQuote);
+  return quoted;
+}
+
+// The text of a quote that opens at position, and the position after its closing quote;
+// nothing when the line ends first. An unknown escape keeps its backslash, so a path
+// written with single backslashes reads as it was meant.
+std::optional<std::wstring> ReadQuoted(std::wstring_view line, size_t* position) {
+  std::wstring text;
+  for (size_t at = *position + 1; at < line.size(); ++at) {
+    wchar_t character = line[at];
+    if (character == kQuote) {
+      *position = at + 1;
+      return text;
+    }
+    if (character != kEscape || at + 1 == line.size()) {
+      text.push_back(character);
+      continue;
+    }
+    switch (line[++at]) {
+      case kQuote: text.push_back(kQuote); break;
+      case kEscape: text.push_back(kEscape); break;
+      case L'r': text.push_back(L'\r'); break;
+      case L'n': text.push_back(L'\n'); break;
+      default: text.push_back(kEscape); text.push_back(line[at]);
+    }
+  }
+  return std::nullopt;
+}
+
+bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view upperPrefix) {
+  return text.size() >= upperPrefix.size() &&
+         platform::ToUpper(text.substr(0, upperPrefix.size())) == upperPrefix;
+}
+
+std::optional<int32_t> ReadDword(std::wstring_view text) {
+  std::wstring digits = platform::ToUpper(TrimBlanks(text));
+  if (digits.empty() || digits.size() > kDwordDigits) return std::nullopt;
+  uint32_t bits = 0;
+  for (wchar_t digit : digits) {
+    size_t value = std::wstring_view(kHexDigits).find(digit);
+    if (value == std::wstring_view::npos) return std::nullopt;
+    bits = bits * 16 + static_cast<uint32_t>(value);
+  }
+  return static_cast<int32_t>(bits);
+}
+
+std::vector<std::wstring_view> Lines(std::wstring_view text) {
+  std::vector<std::wstring_view> lines;
+  size_t start = 0;
+  for (size_t end = text.find(L"\r\n"); end != std::wstring_view::npos;
+       end = text.find(L"\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+enum class LineResult { kSkipped, kChange, kUnreadable };
+
+// The data after "=": removal, binary, DWORD or string.
+LineResult ReadData(std::wstring_view data, Change* change) {
+  if (data == L"-") {
+    change->kind = Change::Kind::kDeleteValue;
+  } else if (!data.empty() && data.front() == kQuote) {
+    size_t position = 0;
+    auto text = ReadQuoted(data, &position);
+    if (!text) return LineResult::kUnreadable;
+    change->kind = Change::Kind::kString;
+    change->text = std::move(*text);
+  } else if (StartsWithIgnoringCase(data, L"HEX:")) {
+    change->kind = Change::Kind::kBinary;
+    change->text = data.substr(4);
+    for (wchar_t& character : change->text) {
+      if (character == L',') character = L' ';
+    }
+  } else if (StartsWithIgnoringCase(data, L"DWORD:")) {
+    auto number = ReadDword(data.substr(6));
+    if (!number) return LineResult::kUnreadable;
+    change->kind = Change::Kind::kDword;
+    change->number = *number;
+  } else if (StartsWithIgnoringCase(data, L"HEX(")) {
+    // Typed raw data (expandable or multiple strings) this class cannot write as such.
+    return LineResult::kUnreadable;
+  } else {
+    change->kind = Change::Kind::kString;
+    change->text = data;
+  }
+  return LineResult::kChange;
+}
+
+// A line below a key: "name"=data, @=data, or a bare name before the first "=".
+LineResult ReadValueLine(std::wstring_view line, Change* change) {
+  if (line.empty() || line.front() == L';' || line.find(L'=') == std::wstring_view::npos) {
+    return LineResult::kSkipped;
+  }
+  size_t equals = 0;
+  if (line.front() == kQuote) {
+    size_t position = 0;
+    auto name = ReadQuoted(line, &position);
+    if (!name) return LineResult::kUnreadable;
+    equals = line.find_first_not_of(L' ', position);
+    if (equals == std::wstring_view::npos || line[equals] != L'=') {
+      return LineResult::kUnreadable;
+    }
+    change->name = std::move(*name);
+  } else {
+    equals = line.find(L'=');
+    change->name = TrimBlanks(line.substr(0, equals));
+    change->isDefault = change->name == L"@";
+    if (change->isDefault) change->name.clear();
+  }
+  return ReadData(TrimBlanks(line.substr(equals + 1)), change);
+}
+
+// "[path]" or "[-path]"; quotes in a key line are not part of the path.
+Change ReadKeyLine(std::wstring_view line) {
+  std::wstring unquoted;
+  for (wchar_t character : line) {
+    if (character != kQuote) unquoted.push_back(character);
+  }
+  Change change;
+  change.path = unquoted.size() < 2 ? std::wstring() : unquoted.substr(1, unquoted.size() - 2);
+  if (!change.path.empty() && change.path.front() == L'-') {
+    change.kind = Change::Kind::kDeleteKey;
+    change.path.erase(0, 1);
+  }
+  return change;
+}
+
+}  // namespace
+
+std::wstring KeyLine(std::wstring_view path) {
+  return L"[" + std::wstring(path) + L"]\r\n";
+}
+
+std::wstring DefaultLine(std::wstring_view text) { return L"@=" + Quoted(text) + L"\r\n"; }
+
+std::wstring StringLine(std::wstring_view name, std::wstring_view text) {
+  return Quoted(name) + L"=" + Quoted(text) + L"\r\n";
+}
+
+std::wstring BinaryLine(std::wstring_view name, std::string_view bytes) {
+  std::wstring hex = TrimBlanks(BytesToHex(bytes));
+  for (wchar_t& character : hex) {
+    if (character == L' ') character = L',';
+  }
+  return Quoted(name) + L"=hex:" + hex + L"\r\n";
+}
+
+std::wstring DwordLine(std::wstring_view name, int32_t number) {
+  auto bits = static_cast<uint32_t>(number);
+  std::wstring digits(kDwordDigits, L'0');
+  for (size_t index = kDwordDigits; index-- > 0; bits >>= 4) digits[index] = kHexDigits[bits & 0xF];
+  return Quoted(name) + L"=dword:" + digits + L"\r\n";
+}
+
+std::optional<std::vector<Change>> Parse(std::wstring_view text) {
+  std::vector<std::wstring_view> lines = Lines(text);
+  if (platform::ToUpper(lines.front()) != L"REGEDIT4") return std::nullopt;
+  std::vector<Change> changes;
+  // Value lines count only below a key that is kept; before any key line, or below a key
+  // being removed, they are passed over.
+  bool belowKey = false;
+  std::wstring key;
+  for (size_t index = 1; index < lines.size(); ++index) {
+    std::wstring line = TrimBlanks(lines[index]);
+    if (!line.empty() && line.front() == L'[') {
+      Change change = ReadKeyLine(line);
+      belowKey = change.kind == Change::Kind::kCreateKey;
+      key = change.path;
+      changes.push_back(std::move(change));
+      continue;
+    }
+    if (!belowKey) continue;
+    Change change;
+    change.path = key;
+    switch (ReadValueLine(line, &change)) {
+      case LineResult::kSkipped: break;
+      case LineResult::kChange: changes.push_back(std::move(change)); break;
+      case LineResult::kUnreadable: return std::nullopt;
+    }
+  }
+  return changes;
+}
+
+}  // namespace cofrix::system::regfile

@@ -1,0 +1,43 @@
+#pragma once
+// The REGEDIT4 text format of exported keys: one "[key]" line, then one line a value, then
+// an empty line, every line ended by CR LF. Names and string data are quoted, with "\\",
+// "\"", "\r" and "\n" standing for the characters that would end the quote or the line, so
+// no value can forge a line of its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cofrix::system::regfile {
+
+inline constexpr std::wstring_view kHeader = L"REGEDIT4\r\n\r\n";
+inline constexpr std::wstring_view kEndOfKey = L"\r\n";
+
+std::wstring KeyLine(std::wstring_view path);
+std::wstring DefaultLine(std::wstring_view text);
+std::wstring StringLine(std::wstring_view name, std::wstring_view text);
+std::wstring BinaryLine(std::wstring_view name, std::string_view bytes);
+// Eight upper-case digits; a negative number in two's complement.
+std::wstring DwordLine(std::wstring_view name, int32_t number);
+
+// What one line of a file asks for.
+struct Change {
+  enum class Kind { kCreateKey, kDeleteKey, kDeleteValue, kBinary, kDword, kString };
+
+  Kind kind = Kind::kCreateKey;
+  std::wstring path;
+  // The value with the empty name, written "@"; a quoted name is always the name itself.
+  bool isDefault = false;
+  std::wstring name;
+  // String data, or the hexadecimal digits of binary data separated by blanks.
+  std::wstring text;
+  int32_t number = 0;
+};
+
+// The changes a file asks for, in order. Nothing when the first line is not "REGEDIT4"
+// (in any case) or when a value line cannot be read, so that a file understood only in part
+// changes nothing.
+std::optional<std::vector<Change>> Parse(std::wstring_view text);
+
+}  // namespace cofrix::system::regfile
