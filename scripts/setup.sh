@@ -7,7 +7,7 @@ packages=(
   # both builds
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libgmock-dev
-  libsqlite3-dev libssl-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev
   # the Windows build, its tests under Wine and its installer
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth imagemagick xdotool nsis
   # resources

@@ -1,0 +1,21 @@
+# The update check's build settings: the server it asks and the public key an installer's
+# signature must verify under. Both are replaced at run time by COFRIX_UPDATE_SERVER and
+# COFRIX_UPDATE_KEY.
+set(COFRIX_UPDATE_SERVER "https://update.talvex.example" CACHE STRING
+    "Scheme and host of the update server")
+set(COFRIX_UPDATE_PUBLIC_KEY "" CACHE STRING
+    "PEM text, or the path of a PEM file, of the key installers are signed with; empty: none verifies")
+if(NOT COFRIX_UPDATE_SERVER MATCHES "^https?://[^\"\\\\ ]+$")
+  message(FATAL_ERROR "COFRIX_UPDATE_SERVER must be an http or https address without quotes or blanks")
+endif()
+if(COFRIX_UPDATE_PUBLIC_KEY AND EXISTS "${COFRIX_UPDATE_PUBLIC_KEY}")
+  file(READ "${COFRIX_UPDATE_PUBLIC_KEY}" COFRIX_UPDATE_PUBLIC_KEY_PEM)
+else()
+  set(COFRIX_UPDATE_PUBLIC_KEY_PEM "${COFRIX_UPDATE_PUBLIC_KEY}")
+endif()
+if(COFRIX_UPDATE_PUBLIC_KEY_PEM MATCHES "\\)cofrixkey\"")
+  message(FATAL_ERROR "COFRIX_UPDATE_PUBLIC_KEY is not a PEM key")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CompiledUpdateSettings.h.in
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/update/CompiledUpdateSettings.h @ONLY)
+target_include_directories(cofrix_core PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
