@@ -122,9 +122,14 @@ void HeadlessRenderer::ProcessPending(InputSink&) { nowMicros_ += kPassMicros; }
 
 WaitOutcome HeadlessRenderer::WaitForInput(Form* modal, std::optional<double> deadline,
                                            InputSink& sink) {
-  if (!pending_.empty()) {
-    auto [form, event] = std::move(pending_.front());
-    pending_.pop_front();
+  // The rest of a click goes to its own window only: a window that went modal in between
+  // holds it back until it is the modal one again.
+  auto next = std::find_if(pending_.begin(), pending_.end(), [&](const auto& entry) {
+    return modal == nullptr || entry.first == modal;
+  });
+  if (next != pending_.end()) {
+    auto [form, event] = std::move(*next);
+    pending_.erase(next);
     sink.Deliver(*form, event);
     return WaitOutcome::Delivered;
   }

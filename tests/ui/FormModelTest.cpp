@@ -154,6 +154,29 @@ TEST_F(FormModel, AModalFormOverAnotherTakesTheAnswersUntilItCloses) {
   EXPECT_EQ(change.top, 500 + (4320 - 2910) / 2.0f);
 }
 
+// A mouse-down that opens a modal window: the rest of the click waits for the window
+// under the mouse, and does not reach it while the modal one is up.
+TEST_F(FormModel, TheRestOfAClickWaitsWhileAWindowItOpenedIsModal) {
+  Form main(desktop_, L"Form1");
+  Form about(desktop_, L"FrmSobre");
+  Control& strip = main.Add(ControlKind::Image, L"Image8");
+  strip.onMouseDown = [&](int) {
+    log_.push_back(L"Down");
+    about.Show(Modality::Modal);
+  };
+  strip.onMouseUp = [&](int) { log_.push_back(L"Up"); };
+  strip.onClick = [&] {
+    log_.push_back(L"Click");
+    main.Unload();
+  };
+  about.onLoad = [&] { log_.push_back(L"About"); };
+  about.onUnload = [&] { log_.push_back(L"About closed"); };
+  renderer_.Feed(L"click Image8");
+  main.Show(Modality::Modal);
+  EXPECT_EQ(log_, (std::vector<std::wstring>{L"Down", L"About", L"About closed", L"Up",
+                                             L"Click"}));
+}
+
 TEST_F(FormModel, AnswersAWindowCannotTakeAreRecordedAndSkipped) {
   Form prompt(desktop_, L"FrmSenha");
   BuildPrompt(prompt);
