@@ -27,21 +27,23 @@ Desktop::Desktop(Renderer& renderer) : renderer_(renderer) {}
 
 Desktop::~Desktop() = default;
 
+std::optional<size_t> Desktop::IndexOf(const Form& form) const {
+  for (size_t i = 0; i < loaded_.size(); ++i) {
+    if (loaded_[i].form == &form) return i;
+  }
+  return std::nullopt;
+}
+
 Desktop::Entry* Desktop::Find(const Form& form) {
-  auto it = std::find_if(loaded_.begin(), loaded_.end(),
-                         [&](const Entry& entry) { return entry.form == &form; });
-  return it == loaded_.end() ? nullptr : &*it;
+  auto index = IndexOf(form);
+  return index ? &loaded_[*index] : nullptr;
 }
 
-const Desktop::Entry* Desktop::Find(const Form& form) const {
-  return const_cast<Desktop*>(this)->Find(form);
-}
-
-bool Desktop::IsLoaded(const Form& form) const { return Find(form) != nullptr; }
+bool Desktop::IsLoaded(const Form& form) const { return IndexOf(form).has_value(); }
 
 bool Desktop::IsShown(const Form& form) const {
-  const Entry* entry = Find(form);
-  return entry != nullptr && entry->shown;
+  auto index = IndexOf(form);
+  return index && loaded_[*index].shown;
 }
 
 float Desktop::ScreenWidth() {

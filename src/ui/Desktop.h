@@ -82,8 +82,8 @@ class Desktop final : public MessageBoxes, private InputSink {
     bool unloading = false;
   };
 
+  std::optional<size_t> IndexOf(const Form& form) const;
   Entry* Find(const Form& form);
-  const Entry* Find(const Form& form) const;
   void OpenWindow(Form& form, bool modal);
   void Activate(Form& form);
   void Place(Form& form);
