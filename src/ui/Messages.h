@@ -19,8 +19,20 @@ class MessageBoxes {
 class ProgressWindow {
  public:
   virtual ~ProgressWindow() = default;
+  // Shows the window without waiting; it closes itself once ProgressDone turns true.
+  virtual void Show() = 0;
   virtual bool IsOpen() const = 0;
   virtual void Close() = 0;
+};
+
+// The skins of the password prompt: its own (start-up), protect and unprotect.
+enum class PromptSkin { Configure, Protect, Unprotect };
+
+class PasswordPrompt {
+ public:
+  virtual ~PasswordPrompt() = default;
+  // Shows the prompt modally with that skin; the outcome is the global PasswordOk.
+  virtual void Show(PromptSkin skin) = 0;
 };
 
 }  // namespace cofrix::ui

@@ -20,6 +20,11 @@ ui::MessageAnswer RecordingMessages::Show(const std::wstring& text, ui::MessageB
   return answer;
 }
 
+void FakeProgressWindow::Show() {
+  open = true;
+  ++shows;
+}
+
 void FakeProgressWindow::Close() {
   open = false;
   ++closes;

@@ -28,9 +28,11 @@ class RecordingMessages : public ui::MessageBoxes {
 
 class FakeProgressWindow : public ui::ProgressWindow {
  public:
+  void Show() override;
   bool IsOpen() const override { return open; }
   void Close() override;
   bool open = true;
+  int shows = 0;
   int closes = 0;
 };
 

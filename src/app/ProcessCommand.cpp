@@ -1,0 +1,195 @@
+#include "app/ProcessCommand.h"
+
+#include "app/SharedRoutines.h"
+#include "engine/Eligibility.h"
+#include "engine/Marker.h"
+#include "engine/Protect.h"
+#include "engine/Unprotect.h"
+#include "system/OsVersion.h"
+
+namespace cofrix::app {
+namespace {
+
+using engine::EngineContext;
+
+const std::wstring kProtectVerb = L"(P)";
+const std::wstring kUnprotectVerb = L"(D)";
+const std::wstring kOpenVerb = L"(A)";
+
+const wchar_t kCannotProtect[] =
+    L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
+    L"programa\r\r - Verifique se tem permissão para esta pasta.";
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::wstring ReplaceEvery(std::wstring text, const std::wstring& from, const std::wstring& to) {
+  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Steps 1 to 4 of the normalisation; nothing when the user declined to unlock a folder.
+std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argument) {
+  auto& files = context.platform.files;
+  if (argument.size() >= 1 && argument.front() == L'"' && argument.back() == L'"') {
+    argument = ReplaceEvery(argument, L"\"", L"");
+    if (!StartsWith(argument, L"(") && IsAccessDenied(files, argument)) {
+      argument = kUnprotectVerb + argument;
+    }
+  }
+  if (StartsWith(argument, kOpenVerb)) argument.erase(0, kOpenVerb.size());
+  if (EndsWith(argument, L"\\")) argument.pop_back();
+  if (StartsWith(argument, kProtectVerb)) {
+    const std::wstring folder = argument.substr(kProtectVerb.size());
+    if (IsAccessDenied(files, folder)) {
+      const auto answer = context.messages.Show(
+          L"Você não tem acesso a esta pasta\r\rDeseja tentar liberar o acesso a esta pasta?",
+          ui::MessageButtons::YesNo);
+      if (answer != ui::MessageAnswer::Yes) return std::nullopt;
+      argument = kUnprotectVerb + folder;
+    }
+  }
+  return argument;
+}
+
+std::wstring MarkerValue(const std::wstring& ini, const std::wstring& key) {
+  return engine::MarkerCodec(engine::ReadIniValue(L"Setup", key, ini, L""), L"Decode");
+}
+
+void Unprotect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstring& folder) {
+  auto& state = context.state;
+  const std::wstring ini = folder + L"\\Desktop.ini";
+  const std::wstring owner = MarkerValue(ini, L"IconResource");
+  const std::wstring password = MarkerValue(ini, L"CLSID");
+  state.MarkerMachineId = MarkerValue(ini, L"Icon");
+  if (!owner.empty() && !password.empty()) {
+    state.MarkerOwner = owner;
+    state.MarkerPassword = password;
+  }
+  prompt.Show(ui::PromptSkin::Unprotect);
+  if (!state.PasswordOk) return;
+
+  state.ProgressDone = false;
+  context.progress.Show();
+  if (!PathExists(context.platform.files, folder)) {
+    context.messages.Show(L"Não foi possível desproteger\r\r" + folder + L"\r\rA pasta não existe");
+    context.progress.Close();
+    return;
+  }
+  if (!engine::UnprotectFolder(context, folder)) {
+    context.messages.Show(
+        L"Não foi possível desproteger a pasta\rVerifique se está logado no Windows como "
+        L"administrador");
+  }
+}
+
+// Refuses with a message after closing the progress window.
+void Refuse(EngineContext& context, const std::wstring& message) {
+  context.progress.Close();
+  context.messages.Show(message);
+}
+
+// Gives the folder the suffix (on current Windows versions) and its marker; the folder to
+// protect, or nothing when the request was refused.
+std::optional<std::wstring> PrepareFolder(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  const system::ClsOPSYS version(context.platform.system, context.registry);
+  if (version.MajorVersion() < 6) {
+    if (!engine::WriteMarker(context, folder) && !PathExists(files, folder + L"\\desktop.ini")) {
+      Refuse(context, kCannotProtect);
+      return std::nullopt;
+    }
+    return folder;
+  }
+  if (engine::HasProtectedSuffix(folder)) {
+    engine::WriteMarker(context, folder);
+    return folder;
+  }
+  const std::wstring suffixed = folder + engine::kProtectedSuffix;
+  if (PathExists(files, suffixed)) {
+    Refuse(context, L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger");
+    return std::nullopt;
+  }
+  RenamePath(files, folder, suffixed);
+  if (!PathExists(files, suffixed)) {
+    Refuse(context, kCannotProtect);
+    return std::nullopt;
+  }
+  engine::WriteMarker(context, suffixed);
+  return suffixed;
+}
+
+void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstring& argument) {
+  auto& files = context.platform.files;
+  prompt.Show(ui::PromptSkin::Protect);
+  if (!context.state.PasswordOk) return;
+  std::wstring folder = StartsWith(argument, kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
+
+  if (EndsWith(folder, L".library-ms") && StartsWith(folder, L"::{") && !PathExists(files, folder)) {
+    context.messages.Show(
+        L"Esta não é uma pasta comum.\r\rÉ uma biblioteca do sistema e não pode ser "
+        L"alterada.\r\rCrie uma nova pasta dentro desta biblioteca, mova os arquivos para ela e "
+        L"então proteja");
+    return;
+  }
+  context.progress.Show();
+  if (StartsWith(folder, L"\\\\") ||
+      context.platform.volumes.DriveType(folder.substr(0, 3)) == platform::drive::kRemote) {
+    Refuse(context, L"Não é habilitado proteger em unidades de rede");
+    return;
+  }
+  if (engine::CheckFolderEligibility(context, folder)) {
+    context.progress.Close();
+    return;
+  }
+  if (!PathExists(files, folder) && EndsWith(folder, L"ídeos")) {
+    const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
+    if (PathExists(files, videos)) folder = videos;
+  }
+  if (!PathExists(files, folder)) {
+    Refuse(context, L"Não foi possível proteger\r\r" + folder + L"\r\rA pasta não existe");
+    return;
+  }
+  auto prepared = PrepareFolder(context, folder);
+  if (!prepared || engine::ProtectFolder(context, *prepared)) return;
+  if (VolumeSupportsAcls(context.platform.volumes, prepared->substr(0, 3))) {
+    context.messages.Show(L"Não foi possível proteger a pasta");
+  } else {
+    context.messages.Show(
+        L"É necessário que a unidade esteja formatada em NTFS para permitir a proteção de "
+        L"pastas.\r\rVerifique, nas propriedades da unidade, se está formatada em NTFS");
+  }
+}
+
+}  // namespace
+
+bool VolumeSupportsAcls(platform::Volumes& volumes, const std::wstring& root) {
+  auto info = volumes.Query(root);
+  return info && (info->fileSystemFlags & platform::kPersistentAcls) != 0;
+}
+
+void ProcessCommand(EngineContext& context, ui::PasswordPrompt& prompt,
+                    const std::wstring& commandLine) {
+  auto argument = Normalise(context, commandLine);
+  if (!argument) return;
+  auto& state = context.state;
+  state.PasswordOk = false;
+  state.MarkerPassword.clear();
+  state.MarkerOwner.clear();
+  state.MarkerMachineId.clear();
+  if (StartsWith(*argument, kUnprotectVerb)) {
+    Unprotect(context, prompt, argument->substr(kUnprotectVerb.size()));
+  } else {
+    Protect(context, prompt, *argument);
+  }
+}
+
+}  // namespace cofrix::app

@@ -1,0 +1,180 @@
+#include "app/ProcessCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Marker.h"
+#include "support/EngineHarness.h"
+#include "support/HostPaths.h"
+#include "support/TempFolder.h"
+#include "support/WindowsPath.h"
+
+namespace cofrix::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingProcesses;
+
+class ScriptedPrompt : public ui::PasswordPrompt {
+ public:
+  explicit ScriptedPrompt(GlobalState& state) : state_(state) {}
+  void Show(ui::PromptSkin skin) override {
+    skins.push_back(skin);
+    state_.PasswordOk = accept;
+  }
+  std::vector<ui::PromptSkin> skins;
+  bool accept = true;
+
+ private:
+  GlobalState& state_;
+};
+
+class ProcessCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(tmp.path() / test::HostName(L"Fotos"));
+    std::ofstream(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")) << "dados";
+    h.system.environment[L"TEMP"] = root;
+    h.system.folders[0x10] = root + L"\\Desktop";  // the folders below are not inside it
+    // Under Wine the temporary folder lies in C:\users, which only the user's profile may.
+    h.system.environment[L"USERPROFILE"] = root;
+    h.progress.open = false;
+    // fileacl as the engine relies on it: /D locks, a grant for a group opens.
+    h.processes.onCommand = [this](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
+      const std::wstring& line = call.commandLine;
+      if (line.rfind(L"fileacl \"", 0) != 0) return 0;
+      const std::wstring folder = line.substr(9, line.find(L'"', 9) - 9);
+      if (line.find(L"\" /D ") != std::wstring::npos) {
+        h.files.Lock(folder);
+      } else if (line.find(L"Administradores") == std::wstring::npos) {
+        h.files.Unlock(folder);
+      }
+      return 0;
+    };
+  }
+
+  void Run(const std::wstring& commandLine) { ProcessCommand(h.context, prompt, commandLine); }
+
+  test::TempFolder tmp;
+  test::EngineHarness h;
+  ScriptedPrompt prompt{h.state};
+  const std::wstring root = test::WindowsPathOf(tmp.path());
+  const std::wstring fotos = root + L"\\Fotos";
+  const std::wstring locked = fotos + engine::kProtectedSuffix;
+};
+
+TEST_F(ProcessCommandTest, ProtectsWithTheProtectSkinAndLeavesTheProgressToFinish) {
+  Run(L"(P)" + fotos);
+  EXPECT_EQ(prompt.skins, std::vector{ui::PromptSkin::Protect});
+  EXPECT_TRUE(h.files.IsLocked(locked));
+  EXPECT_TRUE(h.state.ProgressDone);
+  EXPECT_EQ(h.progress.shows, 1);
+  EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST_F(ProcessCommandTest, AQuotedPathIsProtectedWhenListableAndUnprotectedWhenLocked) {
+  Run(L"\"" + fotos + L"\"");
+  ASSERT_TRUE(h.files.IsLocked(locked));
+  Run(L"\"" + locked + L"\"");
+  EXPECT_EQ(prompt.skins, (std::vector{ui::PromptSkin::Protect, ui::PromptSkin::Unprotect}));
+  EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
+  EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{fotos});
+}
+
+TEST_F(ProcessCommandTest, ProtectVerbOnALockedFolderOffersToUnlockIt) {
+  Run(L"(P)" + fotos);
+  h.messages.answer = ui::MessageAnswer::No;
+  prompt.skins.clear();
+  Run(L"(P)" + locked);
+  EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{
+                                  L"Você não tem acesso a esta pasta\r\rDeseja tentar liberar o "
+                                  L"acesso a esta pasta?"});
+  EXPECT_TRUE(prompt.skins.empty());
+
+  h.messages.answer = ui::MessageAnswer::Yes;
+  Run(L"(P)" + locked + L"\\");
+  EXPECT_EQ(prompt.skins, std::vector{ui::PromptSkin::Unprotect});
+  EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
+}
+
+TEST_F(ProcessCommandTest, TheMarkerDecidesWhosePasswordApplies) {
+  h.state.OwnerName = L"Outro";
+  h.state.MachineId = L"4242";
+  h.state.AccessPassword = L"verificador";
+  Run(L"(P)" + fotos);
+  h.state.OwnerName = L"Ana";
+  prompt.accept = false;
+  Run(L"(D)" + locked);
+  EXPECT_EQ(h.state.MarkerOwner, L"Outro");
+  EXPECT_EQ(h.state.MarkerPassword, L"verificador");
+  EXPECT_EQ(h.state.MarkerMachineId, L"4242");
+  EXPECT_TRUE(h.files.IsLocked(locked));  // a refused password ends the request silently
+  EXPECT_TRUE(h.messages.shown.empty());
+}
+
+TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
+  struct Case {
+    std::wstring commandLine;
+    std::wstring message;
+    bool progressShown;
+  } cases[] = {
+      {L"(D)\"" + locked + L"\"",
+       L"Não foi possível desproteger\r\r\"" + locked + L"\"\r\rA pasta não existe", true},
+      {L"(P)\\\\servidor\\dados\\Fotos", L"Não é habilitado proteger em unidades de rede", true},
+      {L"(P)::{031E4825-7B94-4DC3-B131-E946B44C8DD5}\\Documents.library-ms",
+       L"Esta não é uma pasta comum.\r\rÉ uma biblioteca do sistema e não pode ser alterada."
+       L"\r\rCrie uma nova pasta dentro desta biblioteca, mova os arquivos para ela e então "
+       L"proteja",
+       false},
+      {L"(P)" + root + L"\\Nada", L"Não foi possível proteger\r\r" + root + L"\\Nada\r\rA pasta não existe", true},
+      {L"(P)" + root + L"\\Meus Vídeos", L"Não foi possível proteger\r\r" + root + L"\\Meus Vídeos\r\rA pasta não existe", true},
+  };
+  fs::create_directories(tmp.path() / test::HostName(L"Meus Videos"));
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testing::Message() << testCase.progressShown);
+    h.messages.shown.clear();
+    h.progress.shows = 0;
+    h.progress.closes = 0;
+    Run(testCase.commandLine);
+    EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{testCase.message});
+    EXPECT_EQ(h.progress.shows, testCase.progressShown ? 1 : 0);
+    EXPECT_EQ(h.progress.closes, testCase.progressShown ? 1 : 0);
+  }
+  EXPECT_TRUE(h.processes.calls.empty());
+}
+
+TEST_F(ProcessCommandTest, OnlyLowerCaseVideosIsRewritten) {
+  fs::create_directories(tmp.path() / test::HostName(L"Meus videos"));
+  Run(L"(P)" + root + L"\\Meus vídeos");
+  EXPECT_TRUE(h.files.IsLocked(root + L"\\Meus videos" + engine::kProtectedSuffix));
+}
+
+TEST_F(ProcessCommandTest, AnExistingProtectedNameIsRefusedBeforeAnythingChanges) {
+  fs::create_directories(tmp.path() / test::HostName(L"Fotos" + engine::kProtectedSuffix));
+  Run(L"(P)" + fotos);
+  EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{
+                                  L"Já existe uma pasta protegida com este nome.\r\rMude o nome "
+                                  L"da pasta antes proteger"});
+  EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
+  EXPECT_TRUE(h.processes.calls.empty());
+}
+
+TEST_F(ProcessCommandTest, BeforeVersionSixTheFolderKeepsItsName) {
+  h.system.version = {5, 1, 2600, 2, L"Service Pack 3"};
+  Run(L"(P)" + fotos);
+  EXPECT_TRUE(h.files.IsLocked(fotos));
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"Fotos" + engine::kProtectedSuffix)));
+}
+
+TEST_F(ProcessCommandTest, AFailedProtectOnAVolumeWithAccessListsSaysSo) {
+  h.processes.onCommand = [](const RecordingProcesses::Call&) { return 1; };
+  Run(L"(P)" + fotos);
+  ASSERT_EQ(h.messages.shown.size(), 2u);
+  EXPECT_EQ(h.messages.shown[1], L"Não foi possível proteger a pasta");
+  EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
+}
+
+}  // namespace
+}  // namespace cofrix::app
