@@ -1,0 +1,85 @@
+#include "password/FrmSenha.h"
+
+#include "password/PasswordDecision.h"
+#include "ui/Desktop.h"
+
+namespace cofrix::password {
+namespace {
+
+void Place(ui::Control& control, float left, float top, float width, float height) {
+  control.left = left;
+  control.top = top;
+  control.width = width;
+  control.height = height;
+}
+
+}  // namespace
+
+FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
+    : state_(state),
+      form_(desktop, L"FrmSenha"),
+      text1_(form_.Add(ui::ControlKind::TextBox, L"Text1")),
+      image1_(form_.Add(ui::ControlKind::Image, L"Image1")) {
+  form_.caption = L" Senha";
+  form_.width = 4665;
+  form_.height = 1140;
+  form_.startUpPosition = ui::StartUpPosition::CenterScreen;
+  form_.picture = skin::kConfigure;
+  form_.keyPreview = true;
+
+  Place(text1_, 1395, 495, 2355, 195);
+  text1_.maxLength = 20;
+  text1_.passwordChar = L'*';
+  text1_.fontSize = 9.75f;
+  Place(image1_, 3825, 405, 600, 375);
+  auto& image2 = form_.Add(ui::ControlKind::Image, L"Image2");
+  image2.visible = false;
+  image2.picture = skin::kOkPressed;
+  auto& image3 = form_.Add(ui::ControlKind::Image, L"Image3");
+  Place(image3, 0, 0, 4635, 405);
+  form_.Add(ui::ControlKind::Image, L"Imagepro").visible = false;
+  form_.Find(L"Imagepro")->picture = skin::kProtect;
+  form_.Add(ui::ControlKind::Image, L"Imagedes").visible = false;
+  form_.Find(L"Imagedes")->picture = skin::kUnprotect;
+  form_.Add(ui::ControlKind::UserControl, L"UserControl11").visible = false;
+
+  form_.onLoad = [this] {
+    ppp_.AjustarDpi(form_);
+    text1_.SetFocus();
+  };
+  form_.onKeyDown = [this](int keyCode) {
+    if (keyCode == ui::key::kReturn) {
+      Confirm();
+    } else if (keyCode == ui::key::kEscape) {
+      text1_.text.clear();
+      form_.Unload();
+    }
+  };
+  image1_.onClick = [this] { Confirm(); };
+  image1_.onMouseDown = [this, &image2](int) { image1_.picture = image2.picture; };
+  image1_.onMouseUp = [this](int) { image1_.picture = {}; };
+}
+
+void FrmSenha::Show(ui::PromptSkin skin) {
+  if (skin == ui::PromptSkin::Protect) form_.picture = form_.Find(L"Imagepro")->picture;
+  if (skin == ui::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
+  form_.Show(ui::Modality::Modal);
+}
+
+void FrmSenha::Confirm() {
+  const PasswordDecision decision = DecidePassword(state_, text1_.text);
+  state_.PasswordOk = decision.accepted;
+  if (decision.accepted) {
+    form_.Unload();
+    return;
+  }
+  form_.desktop().Show(decision.message);
+  if (++failedAttempts_ >= kMaxAttempts) {
+    form_.Unload();
+    return;
+  }
+  text1_.text.clear();
+  text1_.SetFocus();
+}
+
+}  // namespace cofrix::password

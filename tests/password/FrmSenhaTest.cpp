@@ -1,0 +1,97 @@
+#include "password/FrmSenha.h"
+
+#include <gtest/gtest.h>
+
+#include "password/PasswordVerifier.h"
+#include "ui/Desktop.h"
+#include "ui/HeadlessRenderer.h"
+
+namespace cofrix::password {
+namespace {
+
+using Kind = ui::TranscriptRecord::Kind;
+
+std::wstring Verifier(const std::wstring& password) {
+  const uint8_t salt[16] = {7};
+  return MakePasswordVerifier(password, salt, 1000).value();
+}
+
+class FrmSenhaTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    state.AccessPassword = Verifier(L"casa azul");
+    state.OwnerName = L"Ana";
+    state.MachineId = L"1234";
+  }
+
+  // Runs the prompt with a script of answers; the messages it showed, in order.
+  std::vector<std::wstring> Run(const std::wstring& script, ui::PromptSkin skin = ui::PromptSkin::Configure) {
+    EXPECT_TRUE(renderer.Feed(script));
+    prompt.Show(skin);
+    std::vector<std::wstring> messages;
+    for (const auto& record : renderer.transcript()) {
+      if (record.kind == Kind::Message) messages.push_back(record.text);
+      EXPECT_NE(record.kind, Kind::Error) << record.reason;
+    }
+    EXPECT_FALSE(prompt.form().IsLoaded());
+    return messages;
+  }
+
+  app::GlobalState state;
+  ui::HeadlessRenderer renderer;
+  ui::Desktop desktop{renderer};
+  FrmSenha prompt{desktop, state};
+};
+
+TEST_F(FrmSenhaTest, TheAccessPasswordInAnyCaseOpens) {
+  EXPECT_TRUE(Run(L"type CASA Azul\nenter").empty());
+  EXPECT_TRUE(state.PasswordOk);
+}
+
+TEST_F(FrmSenhaTest, ClickingOkConfirmsAsEnterDoes) {
+  EXPECT_TRUE(Run(L"type casa azul\nclick Image1").empty());
+  EXPECT_TRUE(state.PasswordOk);
+}
+
+TEST_F(FrmSenhaTest, ThreeRejectionsCloseThePrompt) {
+  const auto messages = Run(L"type x\nenter\nok\ntype y\nenter\nok\ntype casa azul \nenter\nok\ntype casa azul\nenter");
+  EXPECT_EQ(messages, std::vector<std::wstring>(3, L"Senha incorreta!"));
+  EXPECT_FALSE(state.PasswordOk);
+  EXPECT_EQ(prompt.FailedAttempts(), 3);
+  EXPECT_EQ(renderer.answersLeft(), 2u);  // no fourth try
+}
+
+TEST_F(FrmSenhaTest, EscapeAfterARejectionClosesWithoutAcceptance) {
+  EXPECT_EQ(Run(L"type x\nenter\nok\nesc"), std::vector<std::wstring>{L"Senha incorreta!"});
+  EXPECT_FALSE(state.PasswordOk);
+  EXPECT_TRUE(prompt.form().Find(L"Text1")->text.empty());
+}
+
+TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
+  state.MarkerOwner = L"Rui";
+  state.MarkerPassword = Verifier(L"segredo");
+  state.MarkerMachineId = L"999";
+  const auto messages = Run(L"type casa azul\nenter\nok\ntype Segredo\nenter", ui::PromptSkin::Unprotect);
+  EXPECT_EQ(messages, std::vector<std::wstring>{
+                          L"A pasta foi protegida por outro usuário do Cofrix.\r\rDigite a senha "
+                          L"que foi utilizada na proteção, ou conecte a unidade ao PC de origem "
+                          L"para desproteger."});
+  EXPECT_TRUE(state.PasswordOk);
+  EXPECT_EQ(prompt.form().picture.id, skin::kUnprotect.id);
+}
+
+TEST_F(FrmSenhaTest, TheWindowIsLaidOutAsDesigned) {
+  const ui::Control* text1 = prompt.form().Find(L"Text1");
+  ASSERT_NE(text1, nullptr);
+  EXPECT_EQ(text1->maxLength, 20);
+  EXPECT_EQ(text1->passwordChar, L'*');
+  EXPECT_EQ(prompt.form().caption, L" Senha");
+  Run(L"esc", ui::PromptSkin::Protect);
+  EXPECT_EQ(prompt.form().picture.id, skin::kProtect.id);
+  ASSERT_FALSE(renderer.transcript().empty());
+  EXPECT_EQ(renderer.transcript().front().form, L"FrmSenha");
+  EXPECT_TRUE(renderer.transcript().front().modal);
+}
+
+}  // namespace
+}  // namespace cofrix::password
