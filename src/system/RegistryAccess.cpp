@@ -18,17 +18,17 @@ namespace regaccess = platform::regaccess;
 // The buffer a string value is read into; its size counts the terminating NUL.
 constexpr size_t kStringBuffer = 1024;
 
-std::string DwordBytes(int32_t number) {
-  auto bits = static_cast<uint32_t>(number);
-  std::string bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(bits >> shift));
-  return bytes;
-}
-
 }  // namespace
 
 std::wstring clsRegistryAccess::StringText(const std::string& bytes) {
   return platform::AnsiToWide(std::string_view(bytes).substr(0, bytes.find('\0')));
+}
+
+std::string clsRegistryAccess::DwordBytes(int32_t number) {
+  auto bits = static_cast<uint32_t>(number);
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(bits >> shift));
+  return bytes;
 }
 
 int32_t clsRegistryAccess::DwordOf(const std::string& bytes) {

@@ -105,9 +105,9 @@ class clsRegistryAccess {
     uint32_t Open(const ParsedPath& path, uint32_t access);
     uint32_t Create(const ParsedPath& path);
     platform::RegHandle get() const { return handle; }
+    void Close();
 
    private:
-    void Close();
 
     platform::Registry& registry;
     platform::RegHandle handle = 0;
@@ -128,8 +128,11 @@ class clsRegistryAccess {
   // of the tree cannot be read or named on one line.
   bool ExportKey(const std::wstring& path, std::wstring& file, bool IncludeSubkeys,
                  const ExportOutput& Output);
+  // Applies one change of a file; values go through the handle of the key line above them.
   // False when a write the change asks for fails.
-  bool Apply(const regfile::Change& change);
+  bool Apply(const regfile::Change& change, KeyHandle& key);
+  bool SetValue(const KeyHandle& key, const std::string& name, const platform::RegValue& value);
+  static std::string DwordBytes(int32_t number);
   // What a 4-byte buffer receives from a value of at most 4 bytes; the bytes it lacks are 0.
   static int32_t DwordOf(const std::string& bytes);
   // The text of a string value: up to its terminating NUL, or all of it without one.

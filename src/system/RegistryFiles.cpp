@@ -78,31 +78,48 @@ int32_t clsRegistryAccess::ImportFromReg(const std::wstring& sRegFile) {
   if (!bytes) return 0;
   auto changes = regfile::Parse(platform::AnsiToWide(*bytes));
   if (!changes) return 0;
+  // The values below a key line are written through the one handle that line opened: the
+  // outcome of WriteString, WriteDWORD and WriteBinary with missing keys created, in a
+  // fifth of the registry calls.
+  KeyHandle key(registry);
   bool allApplied = true;
-  for (const auto& change : *changes) allApplied = Apply(change) && allApplied;
+  for (const auto& change : *changes) allApplied = Apply(change, key) && allApplied;
   return allApplied ? 1 : 0;
 }
 
-bool clsRegistryAccess::Apply(const regfile::Change& change) {
+bool clsRegistryAccess::Apply(const regfile::Change& change, KeyHandle& key) {
   using Kind = regfile::Change::Kind;
-  // The default value is the one with the empty name, for writes and removals alike.
-  std::wstring name = change.isDefault ? std::wstring() : change.name;
-  switch (change.kind) {
-    case Kind::kCreateKey: return CreateKey(change.path) != 0;
-    case Kind::kDeleteKey: KillKey(change.path); return true;
-    case Kind::kDeleteValue: KillValue(change.path, name); return true;
-    case Kind::kBinary: return WriteBinary(change.path, name, change.text) != 0;
-    case Kind::kDword: return WriteDWORD(change.path, name, change.number) != 0;
-    case Kind::kString: break;
+  namespace regtype = platform::regtype;
+  if (change.kind == Kind::kCreateKey) {
+    return key.Create(ParsePath(change.path)) == platform::error::kSuccess;
   }
-  // Not WriteString, which would take a value named "@" for the default value.
-  if (!TryWriteString(ParsePath(change.path), platform::WideToAnsi(name),
-                      platform::WideToAnsi(change.text) + '\0')) {
+  if (change.kind == Kind::kDeleteKey) {
+    key.Close();
+    KillKey(change.path);
+    return true;
+  }
+  // The key line above could not make its key.
+  if (!key.get()) return false;
+  // The default value is the one with the empty name; a value named "@" keeps its name.
+  std::string name = change.isDefault ? std::string() : platform::WideToAnsi(change.name);
+  switch (change.kind) {
+    case Kind::kDeleteValue: registry.DeleteValue(key.get(), name); return true;
+    case Kind::kBinary: return SetValue(key, name, {regtype::kBinary, StrToBin(change.text)});
+    case Kind::kDword: return SetValue(key, name, {regtype::kDword, DwordBytes(change.number)});
+    default: break;
+  }
+  // Stored with its terminating NUL, as Windows keeps a string.
+  if (!SetValue(key, name, {regtype::kString, platform::WideToAnsi(change.text) + '\0'})) {
     return false;
   }
   // An empty default value in a file stands for none.
-  if (change.isDefault && change.text.empty()) KillValue(change.path, name);
+  if (change.isDefault && change.text.empty()) registry.DeleteValue(key.get(), name);
   return true;
+}
+
+bool clsRegistryAccess::SetValue(const KeyHandle& key, const std::string& name,
+                                 const platform::RegValue& value) {
+  return registry.SetValue(key.get(), name, value) == platform::error::kSuccess;
 }
 
 }  // namespace cofrix::system

@@ -113,6 +113,9 @@ TEST_F(RegFileTest, ExportThenImportGivesTheSameTree) {
   std::wstring long300;
   for (int byte = 0; byte < 300; ++byte) long300 += L" " + std::to_wstring(byte % 10) + L"F";
   registry.WriteBinary(tree, L"long", long300);
+  // Beyond the buffers a listing tries first.
+  SetRaw("Tree", std::string(300, 'n'), {regtype::kBinary, std::string(3000, '\x5A')});
+  registry.WriteString(tree, L"long text", std::wstring(2000, L't'));
   registry.WriteBinary(tree, L"small", L"0a 1B 00");
   registry.WriteBinary(tree, L"none", L"");
   registry.WriteDWORD(tree, L"count", 26);

@@ -9,6 +9,9 @@ namespace {
 
 // A key name holds at most 255 characters.
 constexpr DWORD kKeyNameBuffer = 256;
+// What a value's name and data usually fit in.
+constexpr DWORD kValueNameBuffer = 256;
+constexpr DWORD kValueDataBuffer = 1024;
 
 bool IsPredefined(RegHandle key) { return key >= hkey::kClassesRoot && key <= hkey::kDynData; }
 
@@ -68,14 +71,13 @@ uint32_t Win32Registry::EnumKey(RegHandle key, uint32_t index, std::string* name
 
 uint32_t Win32Registry::EnumValue(RegHandle key, uint32_t index, std::string* name,
                                   RegValue* value) {
-  DWORD nameCapacity = 0;
-  DWORD dataCapacity = 0;
-  LSTATUS status =
-      RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       &nameCapacity, &dataCapacity, nullptr, nullptr);
-  // The sizes are the largest at the time of asking; a value written since may need more.
-  for (nameCapacity += 1; status == ERROR_SUCCESS || status == ERROR_MORE_DATA;
-       nameCapacity *= 2, dataCapacity = std::max<DWORD>(dataCapacity * 2, 16)) {
+  // Most values fit the first buffers. Only a larger one costs a query of the key's largest
+  // sizes, which doubles the work of listing a key with many values.
+  DWORD nameCapacity = kValueNameBuffer;
+  DWORD dataCapacity = kValueDataBuffer;
+  bool askedSizes = false;
+  LSTATUS status = ERROR_MORE_DATA;
+  while (status == ERROR_MORE_DATA) {
     std::string nameBuffer(nameCapacity, '\0');
     std::string data(dataCapacity, '\0');
     DWORD nameLength = nameCapacity;
@@ -88,7 +90,21 @@ uint32_t Win32Registry::EnumValue(RegHandle key, uint32_t index, std::string* na
       data.resize(dataLength);
       value->type = type;
       value->data = std::move(data);
-      break;
+    } else if (status == ERROR_MORE_DATA && !askedSizes) {
+      DWORD longestName = 0;
+      DWORD largestData = 0;
+      LSTATUS asked = RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, &longestName, &largestData, nullptr,
+                                       nullptr);
+      if (asked == ERROR_SUCCESS) {
+        nameCapacity = std::max<DWORD>(nameCapacity, longestName + 1);
+        dataCapacity = std::max<DWORD>(dataCapacity, largestData);
+      }
+      askedSizes = true;
+    } else if (status == ERROR_MORE_DATA) {
+      // The sizes are the largest at the time of asking; a value written since may need more.
+      nameCapacity *= 2;
+      dataCapacity *= 2;
     }
   }
   return static_cast<uint32_t>(status);
