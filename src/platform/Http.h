@@ -29,7 +29,9 @@ class HttpDownloads {
   // address is refused, the id is already running or the file cannot be made.
   virtual bool Start(const std::wstring& url, const std::wstring& folder, const std::wstring& id,
                      HttpEvents& events) = 0;
-  // Stops the read with that id and deletes its file; no event follows.
+  // Stops the read with that id; no event follows. Its file is deleted as soon as the read
+  // lets go of it: at once on Linux, on Windows when its pending network call returns, and
+  // at the latest when this object goes, which waits for that.
   virtual void Cancel(const std::wstring& id) = 0;
   // Advances the running reads and delivers their events, waiting at most maxWaitMilliseconds
   // for the network when nothing is ready; returns at once when no read runs.

@@ -3,6 +3,7 @@
 // that may announce a size, send only part of its body, or say nothing at all.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,19 +63,22 @@ class LoopbackServer {
   std::wstring Url(const std::string& path) const;
   // The head of every request received so far, in order.
   std::vector<std::string> Requests() const;
+  // Ends the connections of silent replies, as a server that gives up would.
+  void CloseHeldConnections();
 
  private:
-  void Run();
-  void Answer(int connection);
+  // The sockets, which each system holds in its own way.
+  struct Sockets;
 
-  int listener = -1;
-  int wakeRead = -1;
-  int wakeWrite = -1;
+  void Run();
+  // What the server sends for a request head; nothing for a silent reply.
+  std::optional<std::string> AnswerTo(const std::string& head);
+
+  std::unique_ptr<Sockets> sockets;
   int port = 0;
   mutable std::mutex lock;
   std::map<std::string, Reply> replies;
   std::vector<std::string> requests;
-  std::vector<int> heldConnections;
   std::thread worker;
 };
 

@@ -15,7 +15,7 @@
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
-#include "update/posix/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 namespace cofrix::update {
 namespace {
@@ -71,6 +71,13 @@ class DownloaderTest : public testing::Test {
       names.push_back(entry.path().filename().string());
     }
     return names;
+  }
+
+  // A cancelled read's file goes once its network call returns; the port waits for that.
+  void ExpectNothingLeftOnceTheServerLetsGo() {
+    server.CloseHeldConnections();
+    http.reset();
+    EXPECT_TRUE(FilesInTemp().empty());
   }
 
   test::TempFolder temp;
@@ -130,11 +137,11 @@ TEST_F(DownloaderTest, ASilentServerTimesOutAndALaterRequestOnTheSameControlStil
   EXPECT_FALSE(control.HasPendingRead(L"Id"));
   // Eight seconds without data are allowed; the ninth ends it.
   EXPECT_GE(clock.now, 1009);
-  EXPECT_TRUE(FilesInTemp().empty());
 
   pump.onPass = nullptr;
   EXPECT_EQ(control.GetConteudo(server.Url("/answer")), L"!*!ok!*!\r\n");
   EXPECT_FALSE(control.TimedOutMark());
+  ExpectNothingLeftOnceTheServerLetsGo();
 }
 
 TEST_F(DownloaderTest, ACompleteDownloadReplacesTheDestinationAndFeedsTheProgress) {
@@ -214,7 +221,7 @@ TEST_F(DownloaderTest, CancellingFromAWindowEventEndsWithStatus2) {
   EXPECT_EQ(control.Download(server.Url("/slow"), test::WindowsPathOf(temp.path() / "x.exe"),
                              progress, L"Id", 30),
             read_status::kCancelled);
-  EXPECT_TRUE(FilesInTemp().empty());
+  ExpectNothingLeftOnceTheServerLetsGo();
 }
 
 TEST_F(DownloaderTest, TheFoldersComeFromTheEnvironmentOrTheShellFoldersKey) {

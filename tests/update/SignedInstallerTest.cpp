@@ -17,8 +17,8 @@
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
 #include "update/UpdateSettings.h"
-#include "update/posix/LoopbackServer.h"
-#include "update/posix/TestKeys.h"
+#include "support/LoopbackServer.h"
+#include "update/SignatureVectors.h"
 
 namespace cofrix::update {
 namespace {
@@ -60,34 +60,37 @@ class SignedInstallerTest : public testing::Test {
   test::FakeSystemInfo system;
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
   test::LoopbackServer server;
-  test::TestKey key{"ED25519"};
-  const std::string installer = std::string(50000, 'M');
+  const std::string installer = test::vectors::kSigned;
+  const std::string signature = test::vectors::FromHex(test::vectors::kSignatures[0]);
 };
 
 TEST_F(SignedInstallerTest, AGoodSignatureKeepsTheInstaller) {
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
-  server.Serve("/Cofrix-setup.exe.sig", test::Ok(key.Sign(installer)));
-  EXPECT_EQ(Fetch(key.PublicPem()), read_status::kComplete);
+  server.Serve("/Cofrix-setup.exe.sig", test::Ok(signature));
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kComplete);
   std::ifstream file(destination, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
   EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
 }
 
 TEST_F(SignedInstallerTest, ABadSignatureDeletesTheInstaller) {
-  test::TestKey otherKey("ED25519");
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
-  server.Serve("/Cofrix-setup.exe.sig", test::Ok(otherKey.Sign(installer)));
-  EXPECT_EQ(Fetch(key.PublicPem()), read_status::kFailed);
+  server.Serve("/Cofrix-setup.exe.sig", test::Ok(signature));
+  EXPECT_EQ(Fetch(test::vectors::kOtherPublicKey), read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
-  // Without any key, even a signature of the right key verifies nothing.
-  server.Serve("/Cofrix-setup.exe.sig", test::Ok(key.Sign(installer)));
+  // An installer changed on the way no longer matches its signature.
+  server.Serve("/Cofrix-setup.exe", test::Ok(installer + "virus"));
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kFailed);
+  EXPECT_TRUE(FilesInTemp().empty());
+  // Without any key, even a right signature verifies nothing.
+  server.Serve("/Cofrix-setup.exe", test::Ok(installer));
   EXPECT_EQ(Fetch(""), read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
 }
 
 TEST_F(SignedInstallerTest, NoSignatureMeansNoInstallerDownload) {
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
-  EXPECT_EQ(Fetch(key.PublicPem()), read_status::kFailed);
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_NE(server.Requests()[0].find("GET /Cofrix-setup.exe.sig "), std::string::npos);
@@ -95,10 +98,10 @@ TEST_F(SignedInstallerTest, NoSignatureMeansNoInstallerDownload) {
 
 TEST_F(SignedInstallerTest, TheEnvironmentNamesTheKeyFileAndTheServer) {
   const fs::path keyFile = temp.path() / "update-key.pem";
-  std::ofstream(keyFile) << key.PublicPem();
+  std::ofstream(keyFile, std::ios::binary) << test::vectors::kPublicKey;
   system.environment[L"COFRIX_UPDATE_KEY"] = test::WideName(keyFile);
   system.environment[L"COFRIX_UPDATE_SERVER"] = L"http://127.0.0.1:8080";
-  EXPECT_EQ(UpdatePublicKey(system), key.PublicPem());
+  EXPECT_EQ(UpdatePublicKey(system), test::vectors::kPublicKey);
   EXPECT_EQ(UpdateServer(system), L"http://127.0.0.1:8080");
   system.environment[L"COFRIX_UPDATE_KEY"] = test::WideName(temp.path() / "missing.pem");
   EXPECT_EQ(UpdatePublicKey(system), "");
