@@ -1,0 +1,181 @@
+#include "platform/posix/TtyRenderer.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/posix/UniqueFd.h"
+#include "ui/Desktop.h"
+#include "ui/Form.h"
+
+namespace cofrix {
+namespace {
+
+using platform::posix::TtyRenderer;
+using platform::posix::UniqueFd;
+
+// A pseudo-terminal: the renderer works on its terminal end, the test plays the user at
+// the other.
+class TtyRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    user_.reset(master);
+    terminal_.reset(terminal);
+    renderer_.emplace(terminal_.get(), terminal_.get());
+    desktop_.emplace(*renderer_);
+  }
+
+  void Type(const std::string& text) {
+    ASSERT_EQ(write(user_.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  // Reads what the terminal shows until the text appears.
+  void ReadUntil(const std::string& text) {
+    while (shown_.find(text) == std::string::npos) {
+      char chunk[256];
+      ssize_t got = read(user_.get(), chunk, sizeof chunk);
+      ASSERT_GT(got, 0) << "the terminal closed before showing: " << text;
+      shown_.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
+  // Whatever the terminal has shown and not yet been read.
+  const std::string& Shown() {
+    char chunk[256];
+    pollfd waiting{user_.get(), POLLIN, 0};
+    while (poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN) != 0) {
+      ssize_t got = read(user_.get(), chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown_.append(chunk, static_cast<size_t>(got));
+    }
+    return shown_;
+  }
+
+  bool EchoOn() {
+    termios mode{};
+    tcgetattr(terminal_.get(), &mode);
+    return (mode.c_lflag & ECHO) != 0;
+  }
+
+  UniqueFd user_;
+  UniqueFd terminal_;
+  std::optional<TtyRenderer> renderer_;
+  std::optional<ui::Desktop> desktop_;
+  std::string shown_;
+};
+
+// A prompt of one password box that closes on Enter and Escape.
+struct PasswordWindow {
+  explicit PasswordWindow(ui::Desktop& desktop) : form(desktop, L"FrmSenha") {
+    box.passwordChar = L'*';
+    form.keyPreview = true;
+    form.onLoad = [this] { box.SetFocus(); };
+    form.onKeyDown = [this](int key) {
+      if (key == ui::key::kReturn) accepted = box.text;
+      form.Unload();
+    };
+  }
+  ui::Form form;
+  ui::Control& box = form.Add(ui::ControlKind::TextBox, L"Text1");
+  std::wstring accepted;
+};
+
+TEST_F(TtyRendererTest, PasswordIsReadWithoutEchoAndEchoComesBack) {
+  PasswordWindow window(*desktop_);
+  std::thread program([&] { window.form.Show(ui::Modality::Modal); });
+  ReadUntil("Text1: ");
+  Type("s\xc3\xa9gredo\n");
+  program.join();
+
+  EXPECT_EQ(window.accepted, L"s\u00e9gredo");
+  EXPECT_EQ(Shown().find("gredo"), std::string::npos);
+  EXPECT_TRUE(EchoOn());
+}
+
+TEST_F(TtyRendererTest, ClosedTerminalClosesTheWindowAsEscapeWould) {
+  PasswordWindow window(*desktop_);
+  std::thread program([&] { window.form.Show(ui::Modality::Modal); });
+  ReadUntil("Text1: ");
+  user_.reset();
+  program.join();
+
+  EXPECT_FALSE(window.form.IsLoaded());
+  EXPECT_EQ(window.accepted, L"");
+}
+
+TEST_F(TtyRendererTest, MessageBoxShowsItsLinesAndTakesTheChosenButton) {
+  struct Case {
+    std::string typed;
+    ui::MessageButtons buttons;
+    ui::MessageAnswer answer;
+  };
+  const Case cases[] = {
+      {"\n", ui::MessageButtons::Ok, ui::MessageAnswer::Ok},
+      {"\n", ui::MessageButtons::YesNo, ui::MessageAnswer::Yes},
+      {"talvez\nN\n", ui::MessageButtons::YesNo, ui::MessageAnswer::No},
+      {"n\xc3\xa3o\n", ui::MessageButtons::YesNo, ui::MessageAnswer::No},
+      {"sim\n", ui::MessageButtons::YesNo, ui::MessageAnswer::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(c.typed);
+    EXPECT_EQ(desktop_->Show(L"Primeira\rSegunda", c.buttons), c.answer);
+  }
+  EXPECT_NE(Shown().find("[Cofrix]\r\nPrimeira\r\nSegunda\r\n"), std::string::npos);
+}
+
+TEST_F(TtyRendererTest, MenuOffersTheVisibleClickablePicturesByNumber) {
+  ui::Form form(*desktop_, L"Form1");
+  std::wstring clicked;
+  for (int index = 1; index <= 3; ++index) {
+    ui::Control& image = form.Add(ui::ControlKind::Image, L"Image1", index);
+    image.onClick = [&, index] {
+      clicked = L"Image1(" + std::to_wstring(index) + L")";
+      form.Unload();
+    };
+  }
+  form.Find(L"Image1", 2)->visible = false;
+  form.Add(ui::ControlKind::Image, L"Image2");  // nothing happens on its click
+
+  Type("9\n2\n");
+  form.Show(ui::Modality::Modal);
+
+  EXPECT_EQ(clicked, L"Image1(3)");
+  EXPECT_NE(Shown().find("1) Image1(1)\r\n  2) Image1(3)\r\n  Esc"), std::string::npos);
+  EXPECT_EQ(shown_.find("Image2"), std::string::npos);
+}
+
+TEST_F(TtyRendererTest, ProgressWindowIsDrawnAsABarThatFills) {
+  ui::Form form(*desktop_, L"FrmProgress");
+  ui::Control& slider = form.Add(ui::ControlKind::PictureBox, L"Picture3");
+  slider.width = 300;
+  slider.left = -300;
+  ui::Control& timer = form.Add(ui::ControlKind::Timer, L"Timer1");
+  timer.onTimer = [&] {
+    if (slider.left >= 0) {
+      form.Unload();
+    } else {
+      slider.left += 100;
+    }
+  };
+  timer.SetInterval(1);
+
+  form.Show(ui::Modality::Modeless);
+  desktop_->RunUntilAllClosed();
+
+  const std::string& shown = Shown();
+  EXPECT_NE(shown.find("\r[" + std::string(10, '#') + std::string(20, '.') + "]"),
+            std::string::npos);
+  EXPECT_NE(shown.find("\r[" + std::string(30, '#') + "]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cofrix
