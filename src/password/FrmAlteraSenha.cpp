@@ -1,0 +1,150 @@
+#include "password/FrmAlteraSenha.h"
+
+#include "password/PasswordVerifier.h"
+#include "password/SettingsStore.h"
+#include "platform/Text.h"
+#include "ui/Desktop.h"
+
+namespace cofrix::password {
+namespace {
+
+constexpr size_t kMinimumLength = 4;
+constexpr int kMaximumLength = 20;
+
+void Place(ui::Control& control, float left, float top, float width, float height) {
+  control.left = left;
+  control.top = top;
+  control.width = width;
+  control.height = height;
+}
+
+void SetUpPasswordBox(ui::Control& box) {
+  box.maxLength = kMaximumLength;
+  box.passwordChar = L'*';
+  box.fontSize = 11.25f;
+}
+
+std::wstring Normalised(const std::wstring& text) {
+  std::wstring lower = platform::ToLower(text);
+  const size_t first = lower.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  return lower.substr(first, lower.find_last_not_of(L' ') - first + 1);
+}
+
+// A hot area over a button drawn into the background, with the pressed face while held.
+void MakeButton(ui::Form& form, ui::Control& hotArea, const std::wstring& faceName,
+                const ui::Picture& pressed) {
+  ui::Control& face = form.Add(ui::ControlKind::Image, faceName);
+  face.visible = false;
+  face.picture = pressed;
+  hotArea.onMouseDown = [&hotArea, &face](int) { hotArea.picture = face.picture; };
+  hotArea.onMouseUp = [&hotArea](int) { hotArea.picture = {}; };
+}
+
+}  // namespace
+
+FrmAlteraSenha::FrmAlteraSenha(ui::Desktop& desktop, app::GlobalState& state,
+                               system::clsRegistryAccess& registry,
+                               platform::SystemInfo& system)
+    : state_(state),
+      registry_(registry),
+      system_(system),
+      form_(desktop, L"FrmAlteraSenha"),
+      text1_(form_.Add(ui::ControlKind::TextBox, L"Text1")),
+      text2_(form_.Add(ui::ControlKind::TextBox, L"Text2")) {
+  form_.caption = L" Alterar Senha";
+  form_.width = 6180;
+  form_.height = 2910;
+  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  form_.picture = alterar_senha::kBackground;
+  form_.keyPreview = true;
+
+  Place(text1_, 2100, 930, 3570, 270);
+  SetUpPasswordBox(text1_);
+  Place(text2_, 2115, 1620, 3525, 270);
+  SetUpPasswordBox(text2_);
+
+  ui::Control& image1 = form_.Add(ui::ControlKind::Image, L"Image1");
+  Place(image1, 4335, 2265, 1440, 360);
+  image1.onClick = [this] { Confirm(); };
+  MakeButton(form_, image1, L"Image2", alterar_senha::kOkPressed);
+
+  ui::Control& image4 = form_.Add(ui::ControlKind::Image, L"Image4");
+  Place(image4, 2685, 2265, 1440, 360);
+  image4.onClick = [this] { form_.Unload(); };
+  MakeButton(form_, image4, L"Image3", alterar_senha::kCancelPressed);
+
+  // The strip the user drags the window by; the form model has no drag operation yet.
+  Place(form_.Add(ui::ControlKind::Image, L"Image5"), 60, 75, 6120, 660);
+  form_.Add(ui::ControlKind::UserControl, L"Ajuste").visible = false;
+
+  form_.onLoad = [this] {
+    text1_.text.clear();
+    text2_.text.clear();
+    ajuste_.AjustarDpi(form_);
+    text1_.SetFocus();
+  };
+  form_.onKeyDown = [this](int keyCode) {
+    if (keyCode == ui::key::kReturn) Confirm();
+  };
+}
+
+void FrmAlteraSenha::Show() { form_.Show(ui::Modality::Modal); }
+
+void FrmAlteraSenha::Reject(const std::wstring& message) {
+  form_.desktop().Show(message);
+  text1_.text.clear();
+  text2_.text.clear();
+  text1_.SetFocus();
+}
+
+void FrmAlteraSenha::Confirm() {
+  text1_.text = Normalised(text1_.text);
+  text2_.text = Normalised(text2_.text);
+  if (text1_.text.empty()) {
+    form_.desktop().Show(
+        L"Informe a nova senha antes de prosseguir, ou clique em cancelar para manter a "
+        L"senha atual");
+    text1_.SetFocus();
+    return;
+  }
+  if (text1_.text.size() < kMinimumLength) {
+    Reject(L"Informe uma senha com no mínimo 4 caracteres");
+    return;
+  }
+  if (text2_.text != text1_.text) {
+    Reject(L"A confirmação da senha não é igual a senha\r\rPor favor "
+           L"digite a senha novamente");
+    return;
+  }
+
+  const std::wstring former = state_.AccessPassword;
+  SavePassword(registry_, text1_.text);
+  const std::wstring readBack = LoadPassword(registry_);
+  if (VerifyPassword(text1_.text, readBack)) {
+    state_.AccessPassword = readBack;
+    form_.desktop().Show(
+        L"Senha cadastrada ccom sucesso.\r\n\r\nAnote a nova senha em lugar seguro",
+        ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
+  } else {
+    form_.desktop().Show(FailureAdvice(readBack, former));
+  }
+  form_.Unload();
+}
+
+std::wstring FrmAlteraSenha::FailureAdvice(const std::wstring& readBack,
+                                           const std::wstring& former) {
+  std::wstring advice = L"Não foi possível alterar a sua senha.\r\r";
+  if (readBack == former && !system_.IsUserAnAdmin()) {
+    if (IsUacEnabled(registry_, system_)) advice += L"Desative o UAC. ";
+    return advice +
+           L"Reinicie o computador e entre no Windows como usuário que tem permissão "
+           L"de administrador.\r\rOu clique com o botão direito do mouse no ícone do "
+           L"programa e execute como administrador";
+  }
+  return advice +
+         L"Verifique se está logado no Windows como administrador\r\rClique com o "
+         L"botão direito do mouse no ícone do programa e execute como administrador";
+}
+
+}  // namespace cofrix::password
