@@ -108,7 +108,6 @@ class clsRegistryAccess {
     void Close();
 
    private:
-
     platform::Registry& registry;
     platform::RegHandle handle = 0;
   };
