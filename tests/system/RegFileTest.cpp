@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
