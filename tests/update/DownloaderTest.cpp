@@ -170,6 +170,7 @@ TEST_F(DownloaderTest, ADownloadThatDoesNotCompleteReturns3AndKeepsTheOldFile) {
   const FailedDownloadCase cases[] = {
       {"stops at 50 %", test::Partial(std::string(1000, 'x'), 500), 50},
       {"not found", test::WithStatus("404 Not Found", "missing"), 0},
+      {"a redirect that leads nowhere", test::WithStatus("302 Found", "moved"), 0},
   };
   for (const FailedDownloadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,10 @@ class Transfer {
   }
 
   size_t Append(const char* data, size_t length) {
+    // Only a successful answer's body is the file; any other is read and dropped.
+    long status = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300) return length;
     for (size_t written = 0; written < length;) {
       const ssize_t result = write(file_.get(), data + written, length - written);
       if (result <= 0) {
@@ -215,7 +219,11 @@ class CurlDownloads final : public HttpDownloads {
     }
     pending_.clear();
     for (const Finished& done : finished) {
-      const bool succeeded = done.result == CURLE_OK && !done.transfer->writeFailed();
+      long status = 0;
+      curl_easy_getinfo(done.transfer->easy(), CURLINFO_RESPONSE_CODE, &status);
+      // A redirect that was not followed, or any other answer without content, is no file.
+      const bool succeeded = done.result == CURLE_OK && !done.transfer->writeFailed() &&
+                             status >= 200 && status < 300;
       done.transfer->events().OnCompleted(ToWindowsPath(done.transfer->hostFile()),
                                           done.transfer->bytesRead(), succeeded,
                                           done.transfer->id());

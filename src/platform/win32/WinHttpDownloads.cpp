@@ -155,6 +155,8 @@ class Read {
  public:
   Read(Shared& shared, uint64_t serial, HANDLE file) : shared(shared), serial(serial), file(file) {}
 
+  uint64_t BytesRead() const { return bytesRead; }
+
   // Follows redirects to HTTPS addresses only; true when every announced byte was written.
   bool Fetch(UrlParts url) {
     UniqueInternet session(WinHttpOpen(L"Cofrix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
@@ -199,7 +201,7 @@ class Read {
     if (status < 200 || status >= 300) return false;
     const uint64_t expected = NumberHeader(request, WINHTTP_QUERY_CONTENT_LENGTH).value_or(0);
     std::vector<char> buffer(64 * 1024);
-    uint64_t bytesRead = 0;
+    bytesRead = 0;
     for (;;) {
       DWORD got = 0;
       if (!WinHttpReadData(request, buffer.data(), static_cast<DWORD>(buffer.size()), &got)) {
@@ -211,17 +213,13 @@ class Read {
       bytesRead += got;
       shared.Push({serial, false, bytesRead, expected, false});
     }
-    lastBytesRead = bytesRead;
     return expected == 0 || bytesRead == expected;
   }
 
- public:
-  uint64_t lastBytesRead = 0;
-
- private:
   Shared& shared;
   uint64_t serial;
   HANDLE file;
+  uint64_t bytesRead = 0;
 };
 
 class WinHttpDownloads final : public HttpDownloads {
@@ -254,7 +252,7 @@ class WinHttpDownloads final : public HttpDownloads {
             DeleteFileW(path.c_str());
             return;
           }
-          shared->Push({serial, true, read.lastBytesRead, 0, succeeded});
+          shared->Push({serial, true, read.BytesRead(), 0, succeeded});
         });
     reads.emplace(id, Running{serial, name, &events, std::move(worker)});
     return true;
