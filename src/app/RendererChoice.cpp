@@ -1,0 +1,28 @@
+#include "app/RendererChoice.h"
+
+#include "platform/UserInterface.h"
+#include "ui/HeadlessSetup.h"
+
+namespace cofrix::app {
+
+namespace {
+constexpr wchar_t kUiVariable[] = L"COFRIX_UI";
+}  // namespace
+
+RendererKind ChooseRendererKind(const std::wstring& setting, bool inputIsTerminal) {
+  if (setting == L"headless") return RendererKind::Headless;
+  if (setting == L"tty") return RendererKind::User;
+  return inputIsTerminal ? RendererKind::User : RendererKind::Headless;
+}
+
+std::unique_ptr<ui::Renderer> CreateRenderer(platform::SystemInfo& system,
+                                             platform::FileSystem& files) {
+  RendererKind kind =
+      ChooseRendererKind(system.Environment(kUiVariable), platform::StandardInputIsTerminal());
+  if (kind == RendererKind::User) {
+    if (auto renderer = platform::CreateUserRenderer()) return renderer;
+  }
+  return ui::HeadlessRendererFromEnvironment(system, files);
+}
+
+}  // namespace cofrix::app

@@ -1,0 +1,15 @@
+#include "platform/UserInterface.h"
+
+#include <unistd.h>
+
+#include "platform/posix/TtyRenderer.h"
+
+namespace cofrix::platform {
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+std::unique_ptr<ui::Renderer> CreateUserRenderer() {
+  return std::make_unique<posix::TtyRenderer>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+}  // namespace cofrix::platform
