@@ -1,0 +1,98 @@
+#include "ui/FrmProgress.h"
+
+#include "app/SharedRoutines.h"
+#include "ui/Desktop.h"
+
+namespace cofrix::ui {
+namespace {
+
+constexpr float kTwipsPerDesignPixel = 15;
+constexpr float kStepTwips = 120;
+constexpr int kTickMilliseconds = 20;
+constexpr float kOkShownMilliseconds = 300;
+
+void Place(Control& control, int left, int top, const Picture& picture) {
+  control.left = static_cast<float>(left) * kTwipsPerDesignPixel;
+  control.top = static_cast<float>(top) * kTwipsPerDesignPixel;
+  control.width = static_cast<float>(picture.widthPixels) * kTwipsPerDesignPixel;
+  control.height = static_cast<float>(picture.heightPixels) * kTwipsPerDesignPixel;
+  control.picture = picture;
+}
+
+}  // namespace
+
+FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::Sound& sound)
+    : state_(state),
+      sound_(sound),
+      form_(desktop, L"FrmProgress"),
+      picture1_(form_.Add(ControlKind::PictureBox, L"Picture1")),
+      picture3_(form_.Add(ControlKind::PictureBox, L"Picture3")),
+      picture4_(form_.Add(ControlKind::PictureBox, L"Picture4")),
+      timer1_(form_.Add(ControlKind::Timer, L"Timer1")) {
+  form_.startUpPosition = StartUpPosition::CenterScreen;
+  form_.picture = progress::kFrame;
+  Place(picture1_, 0, 0, progress::kFrame);
+  // The track sits inside the frame and the slider inside the track; the slider is added
+  // last of the three so that it is drawn over the track.
+  Place(form_.Add(ControlKind::PictureBox, L"Picture2"), 2, 2, progress::kTrack);
+  Place(picture3_, 0, 0, progress::kSlider);
+  Place(picture4_, 0, 0, progress::kFinished);
+  picture4_.visible = false;
+  timer1_.SetEnabled(false);
+  timer1_.SetInterval(kTickMilliseconds);
+  form_.Add(ControlKind::UserControl, L"UserControl11").visible = false;
+
+  form_.onLoad = [this] {
+    picture1_.left = 0;
+    picture1_.top = 0;
+    form_.width = picture1_.width;
+    form_.height = picture1_.height;
+    picture3_.left = -picture3_.width;
+    userControl11_.AjustarDpi(form_);
+    form_.Show(Modality::Modeless);
+    form_.desktop().DoEvents();
+    form_.desktop().DoEvents();
+    timer1_.SetEnabled(true);
+  };
+  form_.onActivate = [this] { form_.desktop().DoEvents(); };
+  form_.onQueryUnload = [this] { timer1_.SetEnabled(false); };
+  form_.onUnload = [this] { timer1_.SetEnabled(false); };
+  timer1_.onTimer = [this] { Tick(); };
+}
+
+void FrmProgress::Show() { form_.Show(Modality::Modeless); }
+
+bool FrmProgress::IsOpen() const { return form_.IsLoaded(); }
+
+void FrmProgress::Close() { form_.Unload(); }
+
+void FrmProgress::Tick() {
+  if (picture3_.left + kStepTwips <= 0) {
+    picture3_.left += kStepTwips;
+    return;
+  }
+  if (state_.ProgressDone) Finish();
+}
+
+void FrmProgress::Finish() {
+  // The timer goes off before anything below processes events, so no tick comes back in.
+  picture3_.left = 0;
+  timer1_.SetEnabled(false);
+  picture4_.left = 0;
+  picture4_.top = 0;
+  picture4_.visible = true;
+  form_.width = picture4_.width;
+  form_.height = picture4_.height;
+  Desktop& desktop = form_.desktop();
+  form_.top = desktop.ScreenHeight() / 2 - form_.height / 2;
+  form_.left = desktop.ScreenWidth() / 2 - form_.width / 2;
+  desktop.DoEvents();
+  desktop.DoEvents();
+  app::WaitWithEvents(desktop.clock(), desktop.events(), kOkShownMilliseconds);
+  // A request that failed meanwhile has closed the window already; it must not click.
+  if (!form_.IsLoaded()) return;
+  sound_.PlayProgramSound(progress::kClickSound);
+  form_.Unload();
+}
+
+}  // namespace cofrix::ui
