@@ -64,6 +64,7 @@ class Control {
   float fontSize = 0;                    // points
   bool visible = true;
   Picture picture;  // empty: the control is transparent
+  Picture mouseIcon;  // the pointer over the control; empty: the system's arrow
   std::wstring caption;
   std::wstring text;
   int maxLength = 0;  // 0: no limit

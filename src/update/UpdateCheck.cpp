@@ -11,13 +11,13 @@ std::wstring ThreePartVersion(const ProgramVersion& version) {
          std::to_wstring(version.revision);
 }
 
+}  // namespace
+
 std::wstring ShownVersion(const ProgramVersion& version) {
   std::wstring shown = std::to_wstring(version.major) + L"." + std::to_wstring(version.minor);
   if (version.revision != 0) shown += L"." + std::to_wstring(version.revision);
   return shown;
 }
-
-}  // namespace
 
 std::wstring UpdateRequestUrl(std::wstring_view server, std::wstring_view title) {
   return std::wstring(server) + texts::kRequestPath + ReplaceAll(title, L" ", L"%20");

@@ -12,6 +12,10 @@ struct ProgramVersion {
   int revision = 0;
 };
 
+// The version as the program shows it: major and minor, and the revision only when it is
+// greater than 0 ("1.0", "1.0.12").
+std::wstring ShownVersion(const ProgramVersion& version);
+
 // The server's scheme and host followed by the request path and the title, blanks encoded.
 std::wstring UpdateRequestUrl(std::wstring_view server, std::wstring_view title);
 

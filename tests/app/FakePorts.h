@@ -70,8 +70,13 @@ class FixedVolumes : public platform::Volumes {
 class RecordingShell : public platform::Shell {
  public:
   std::vector<std::wstring> opened;
+  std::vector<std::wstring> documents;
   bool OpenInExplorer(const std::wstring& folder) override {
     opened.push_back(folder);
+    return true;
+  }
+  bool OpenDocument(const std::wstring& path) override {
+    documents.push_back(path);
     return true;
   }
 };

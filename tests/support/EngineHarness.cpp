@@ -79,6 +79,11 @@ bool RecordingShell::OpenInExplorer(const std::wstring& folder) {
   return true;
 }
 
+bool RecordingShell::OpenDocument(const std::wstring& path) {
+  documents.push_back(path);
+  return true;
+}
+
 void VirtualTime::ProcessPendingEvents() {
   ++passes;
   seconds += 0.001;

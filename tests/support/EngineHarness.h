@@ -100,7 +100,9 @@ class RecordingProcesses : public platform::Processes {
 class RecordingShell : public platform::Shell {
  public:
   bool OpenInExplorer(const std::wstring& folder) override;
+  bool OpenDocument(const std::wstring& path) override;
   std::vector<std::wstring> opened;
+  std::vector<std::wstring> documents;
 };
 
 // Time that moves only when events are processed: each pass is one millisecond.

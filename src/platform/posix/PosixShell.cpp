@@ -75,10 +75,8 @@ bool StartDetached(const std::string& program, std::vector<std::string>& argumen
   return count == 0;
 }
 
-}  // namespace
-
-bool PosixShell::OpenInExplorer(const std::wstring& folder) {
-  auto host = ToHostPath(folder);
+bool StartOpener(const std::wstring& path) {
+  auto host = ToHostPath(path);
   std::vector<std::string> words = OpenerWords();
   if (!host || words.empty()) return false;
   auto program = FindProgram(Utf8ToWide(words.front()));
@@ -86,5 +84,11 @@ bool PosixShell::OpenInExplorer(const std::wstring& folder) {
   words.push_back(*host);
   return StartDetached(*program, words);
 }
+
+}  // namespace
+
+bool PosixShell::OpenInExplorer(const std::wstring& folder) { return StartOpener(folder); }
+
+bool PosixShell::OpenDocument(const std::wstring& path) { return StartOpener(path); }
 
 }  // namespace cofrix::platform::posix

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Shell.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/UniqueHandle.h"
@@ -25,6 +26,12 @@ bool Win32Shell::OpenInExplorer(const std::wstring& folder) {
   UniqueHandle process(created.hProcess);
   UniqueHandle thread(created.hThread);
   return true;
+}
+
+bool Win32Shell::OpenDocument(const std::wstring& path) {
+  HINSTANCE result = ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Values up to 32 are error codes, as the function has always reported them.
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 }  // namespace cofrix::platform::win32

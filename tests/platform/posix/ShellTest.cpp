@@ -59,6 +59,19 @@ TEST_F(ShellTest, OpenerGetsTheFoldersHostPathAndIsNotLeftAsOurChild) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(ShellTest, OpenerGetsADocumentsHostPath) {
+  fs::create_directory(temp_.path() / "Apps");
+  std::ofstream(temp_.path() / "Apps" / "Cofrix.chm") << "help";
+  fs::path fifo = temp_.path() / "opened";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::path opener = temp_.path() / "opener.sh";
+  std::ofstream(opener) << "printf '%s' \"$2\" > \"$1\"\n";
+  EnvironmentScope command("COFRIX_OPENER", "sh " + opener.string() + " " + fifo.string());
+
+  ASSERT_TRUE(shell_.OpenDocument(L"C:\\apps\\cofrix.chm"));
+  EXPECT_EQ(ReadFromFifo(fifo), (temp_.path() / "Apps" / "Cofrix.chm").string());
+}
+
 TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
   fs::path notProgram = temp_.path() / "not-a-program";
   std::ofstream(notProgram) << "\x7f" "garbage";
@@ -69,6 +82,7 @@ TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
     SCOPED_TRACE(command);
     EnvironmentScope opener("COFRIX_OPENER", command);
     EXPECT_FALSE(shell_.OpenInExplorer(L"C:\\"));
+    EXPECT_FALSE(shell_.OpenDocument(L"C:\\help.chm"));
   }
   EnvironmentScope opener("COFRIX_OPENER", "true");
   EXPECT_TRUE(shell_.OpenInExplorer(L"C:\\"));

@@ -1,0 +1,151 @@
+#include "ui/Form1.h"
+
+#include <utility>
+
+#include "password/SettingsStore.h"
+#include "platform/Shell.h"
+#include "system/RegistryAccess.h"
+#include "ui/Desktop.h"
+
+namespace cofrix::ui {
+namespace {
+
+constexpr wchar_t kRestartNotice[] =
+    L"A alteração do ícone terá efeito na próxima vez que o Windows for iniciado";
+constexpr wchar_t kHelpFile[] = L"\\Cofrix.chm";
+// The icon row's left edges in twips at 96 DPI, icon 1 first.
+constexpr float kIconLeft[Form1::kIconCount] = {510, 1680, 2880, 4140};
+constexpr float kIconTop = 1920;
+constexpr float kIconHeight = 765;
+constexpr float kLabelFontSize = 8.25f;
+
+void Place(Control& control, float left, float top, float width, float height) {
+  control.left = left;
+  control.top = top;
+  control.width = width;
+  control.height = height;
+}
+
+Control& AddHidden(Form& form, std::wstring name, const Picture& picture, int index = 0) {
+  Control& control = form.Add(ControlKind::Image, std::move(name), index);
+  control.visible = false;
+  control.picture = picture;
+  control.width = static_cast<float>(picture.widthPixels) * 15;
+  control.height = static_cast<float>(picture.heightPixels) * 15;
+  return control;
+}
+
+Control& AddLabel(Form& form, std::wstring name, std::wstring caption) {
+  Control& label = form.Add(ControlKind::Label, std::move(name));
+  label.caption = std::move(caption);
+  label.fontSize = kLabelFontSize;
+  return label;
+}
+
+// A hot area that shows a hidden picture as its pressed face while the mouse is down.
+void GivePressedFace(Control& button, const Control& face) {
+  button.onMouseDown = [&button, &face](int) { button.picture = face.picture; };
+  button.onMouseUp = [&button](int) { button.picture = {}; };
+}
+
+}  // namespace
+
+Form1::Form1(Desktop& desktop, Form1Context context)
+    : context_(std::move(context)), form_(desktop, L"Form1") {
+  form_.caption = L"Cofrix";
+  form_.width = 7200;
+  form_.height = 4320;
+  form_.startUpPosition = StartUpPosition::CenterScreen;
+  form_.picture = form1skin::kBackground;
+
+  form_.Add(ControlKind::UserControl, L"UserControl11").visible = false;
+  // The title strip, which drags the window on a desktop that can move it.
+  Place(form_.Add(ControlKind::Image, L"Image8"), 15, -45, 7170, 885);
+  Place(AddLabel(form_, L"Label3", L"1.0"), 5130, 420, 630, 240);
+  Control& help = AddLabel(form_, L"Label5", L"Ajuda     |");
+  Place(help, 5535, 915, 660, 195);
+  Control& about = AddLabel(form_, L"Label2", L"Sobre");
+  Place(about, 6255, 915, 570, 240);
+  for (int16_t i = 1; i <= kIconCount; ++i) {
+    const Picture& highlight = form1skin::kHighlight[i - 1];
+    Place(form_.Add(ControlKind::Image, L"Image1", i), kIconLeft[i - 1], kIconTop,
+          static_cast<float>(highlight.widthPixels) * 15, kIconHeight);
+  }
+  for (int16_t i = 1; i <= kIconCount; ++i) {
+    AddHidden(form_, L"Image4", form1skin::kHighlight[i - 1], i);
+  }
+  Control& changePassword = form_.Add(ControlKind::Image, L"Image2");
+  Place(changePassword, 345, 3270, 1815, 495);
+  const Control& changePasswordFace =
+      AddHidden(form_, L"Image6", form1skin::kChangePasswordPressed);
+  Control& ok = form_.Add(ControlKind::Image, L"Image3");
+  Place(ok, 4935, 3405, 1800, 465);
+  const Control& okFace = AddHidden(form_, L"Image5", form1skin::kOkPressed);
+  AddHidden(form_, L"Image7", form1skin::kHandCursor);
+
+  form_.onLoad = [this] { Load(); };
+  for (int16_t i = 1; i <= kIconCount; ++i) Icon(i).onClick = [this, i] { ChooseIcon(i); };
+  GivePressedFace(ok, okFace);
+  ok.onClick = [this] { ApplyAndClose(); };
+  GivePressedFace(changePassword, changePasswordFace);
+  changePassword.onClick = [this] {
+    if (context_.showChangePassword) context_.showChangePassword();
+  };
+  help.onClick = [this] { OpenHelp(); };
+  about.onClick = [this] {
+    if (context_.showAbout) context_.showAbout();
+  };
+}
+
+void Form1::Show() { form_.Show(Modality::Modal); }
+
+Control& Form1::Icon(int16_t index) const { return *form_.Find(L"Image1", index); }
+
+Control& Form1::Highlight(int16_t index) const { return *form_.Find(L"Image4", index); }
+
+void Form1::Load() {
+  const int16_t applied = context_.state.IconIndex;
+  if (Control* icon = form_.Find(L"Image1", applied)) icon->picture = Highlight(applied).picture;
+  selectedIconIndex_ = applied;
+  form_.Find(L"Label3")->caption = update::ShownVersion(context_.version);
+  const Picture& hand = form_.Find(L"Image7")->picture;
+  form_.Find(L"Label2")->mouseIcon = hand;
+  form_.Find(L"Label5")->mouseIcon = hand;
+  ppp_.AjustarDpi(form_);
+}
+
+void Form1::ChooseIcon(int16_t index) {
+  if (index == selectedIconIndex_) return;
+  for (int16_t k = 1; k <= kIconCount; ++k) {
+    if (k != index) Icon(k).picture = {};
+  }
+  Icon(index).picture = Highlight(index).picture;
+  // Paints the new highlight before anything else happens.
+  form_.desktop().DoEvents();
+  selectedIconIndex_ = index;
+}
+
+void Form1::ApplyAndClose() {
+  if (context_.state.IconIndex != selectedIconIndex_) form_.desktop().Show(kRestartNotice);
+  context_.state.IconIndex = selectedIconIndex_;
+  password::SaveIconIndex(context_.registry, std::to_wstring(context_.state.IconIndex));
+  SetProtectedFolderIcon();
+  form_.Unload();
+}
+
+// Icon 1 is the shell's own look for the class, so the program leaves no entry of its own.
+void Form1::SetProtectedFolderIcon() {
+  const int16_t index = context_.state.IconIndex;
+  if (index <= 1) {
+    context_.registry.KillValue(kProtectedFolderIconKey, L"");
+    context_.registry.KillKey(kProtectedFolderIconKey);
+    return;
+  }
+  const std::wstring iconFile =
+      context_.programFolder + L"\\icon" + std::to_wstring(index) + L".ico";
+  context_.registry.WriteString(kProtectedFolderIconKey, L"", L"\"" + iconFile + L"\"", false);
+}
+
+void Form1::OpenHelp() { context_.shell.OpenDocument(context_.programFolder + kHelpFile); }
+
+}  // namespace cofrix::ui
