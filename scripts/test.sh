@@ -41,7 +41,8 @@ run_unprivileged_suites() {
     id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
     runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
     stage=$(mktemp -d /tmp/cofrix-unprivileged.XXXXXX)
-    cp build/host/bin/*_unprivileged_tests build/host/bin/fileacl build/host/bin/engine_crash_runner "$stage/"
+    cp build/host/bin/*_unprivileged_tests build/host/bin/fileacl build/host/bin/engine_crash_runner \
+      build/host/bin/cofrix "$stage/"
     chmod 755 "$stage"
   fi
   local suite log ok bad

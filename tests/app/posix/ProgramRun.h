@@ -1,0 +1,136 @@
+#pragma once
+// The real program, started as the shell would start it, on real folders: what the user
+// would have seen is read from the headless renderer's transcript, what was done from
+// the disk and from the opener that stands for Explorer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "password/SettingsStore.h"
+#include "platform/posix/SqliteRegistry.h"
+#include "support/TempFolder.h"
+#include "system/RegistryAccess.h"
+
+extern char** environ;
+
+namespace cofrix::test {
+
+namespace fs = std::filesystem;
+
+// The program built beside the test executables.
+inline fs::path ProgramPath() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "cofrix";
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(driveC());
+    fs::create_directory(registry());
+    ASSERT_EQ(mkfifo(opened().c_str(), 0600), 0);
+    std::ofstream(opener()) << "printf '%s' \"$2\" > \"$1\"\n";
+  }
+
+  fs::path driveC() const { return temp_.path() / "c"; }
+  fs::path registry() const { return temp_.path() / "registry"; }
+  fs::path transcript() const { return temp_.path() / "transcript.jsonl"; }
+  fs::path answers() const { return temp_.path() / "answers.txt"; }
+  fs::path opener() const { return temp_.path() / "opener.sh"; }
+  fs::path opened() const { return temp_.path() / "opened"; }
+
+  void StorePassword(const std::wstring& password) {
+    platform::posix::SqliteRegistry hive(registry().string());
+    system::clsRegistryAccess access(hive);
+    password::SavePassword(access, password);
+  }
+
+  // Runs the program with the arguments the shell would pass and the user's answers; the
+  // current folder lies outside drive C:, so the answers and transcript paths map
+  // through Z:.
+  int Run(const std::vector<std::string>& arguments, const std::string& script = "") {
+    std::ofstream(answers()) << script;
+    // Each run's transcript starts empty.
+    fs::remove(transcript());
+    std::vector<std::string> variables = {
+        "COFRIX_UI=headless",
+        "COFRIX_DRIVE_C=" + driveC().string(),
+        "COFRIX_REGISTRY=" + registry().string(),
+        "COFRIX_ANSWERS=" + answers().string(),
+        "COFRIX_TRANSCRIPT=" + transcript().string(),
+        "COFRIX_OPENER=sh " + opener().string() + " " + opened().string(),
+    };
+    // The access-list tool is found beside the program, as it is installed with it.
+    const char* path = getenv("PATH");
+    variables.push_back("PATH=" + ProgramPath().parent_path().string() + ":" +
+                        (path != nullptr ? path : "/usr/bin:/bin"));
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      std::string variable(*entry);
+      if (variable.starts_with("COFRIX_") || variable.starts_with("PATH=")) continue;
+      variables.emplace_back(*entry);
+    }
+    const std::string program = ProgramPath().string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(temp_.path().c_str()) != 0) _exit(126);
+      int nothing = open("/dev/null", O_RDONLY);
+      dup2(nothing, STDIN_FILENO);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The host path the opener was started on; blocks until it has been.
+  std::string Opened() {
+    std::ifstream fifo(opened());
+    std::stringstream content;
+    content << fifo.rdbuf();
+    return content.str();
+  }
+
+  std::string Transcript() {
+    std::ifstream file(transcript());
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+
+  // The texts of the message boxes shown, in order (the JSON escapes of the transcript
+  // left as they are).
+  std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    std::string transcript = Transcript();
+    const std::string start = "\"text\":\"";
+    const std::string end = "\",\"buttons\"";
+    for (size_t at = transcript.find(start); at != std::string::npos;
+         at = transcript.find(start, at)) {
+      at += start.size();
+      texts.push_back(transcript.substr(at, transcript.find(end, at) - at));
+    }
+    return texts;
+  }
+
+  TempFolder temp_;
+};
+
+}  // namespace cofrix::test
