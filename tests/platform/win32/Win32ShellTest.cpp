@@ -16,5 +16,11 @@ TEST(Win32Shell, RefusesAFolderThatWouldBreakItsQuotes) {
   EXPECT_FALSE(Win32Shell().OpenInExplorer(L"C:\\Dados\" /root,C:\\Windows"));
 }
 
+// The help file may be missing beside the program; the shell then opens nothing.
+TEST(Win32Shell, OpeningAMissingDocumentIsAFailure) {
+  cofrix::test::TempFolder temp;
+  EXPECT_FALSE(Win32Shell().OpenDocument((temp.path() / L"Cofrix.chm").wstring()));
+}
+
 }  // namespace
 }  // namespace cofrix::platform::win32
