@@ -1,43 +1,96 @@
 #include "app/Main.h"
 
 #include <memory>
+#include <string>
 
 #include "app/GlobalState.h"
 #include "app/ProcessCommand.h"
 #include "app/RendererChoice.h"
 #include "app/Startup.h"
 #include "engine/EngineContext.h"
+#include "password/FrmAlteraSenha.h"
 #include "password/FrmSenha.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
 #include "system/RegistryAccess.h"
 #include "ui/Desktop.h"
+#include "ui/Form1.h"
 #include "ui/FrmProgress.h"
 
 namespace cofrix::app {
 
 namespace {
 
-// Defining a first password and the interactive road (the prompt, then the main window)
-// need windows that are not part of the program yet: the process ends there and says so
-// by its exit code.
-constexpr int kRoadNotServed = 2;
-
-// Serves a command line and keeps the events flowing until the last window, the progress
-// window, has closed.
-void ServeCommandLine(platform::Platform& host, system::clsRegistryAccess& registry,
-                      const std::wstring& commandLine) {
-  std::unique_ptr<ui::Renderer> renderer = CreateRenderer(host.system, host.files);
-  ui::Desktop desktop(*renderer);
-  // The engine waits on the desktop's clock and pumps its events, so the bar moves then.
-  platform::Platform port{host.files,  host.volumes,  host.processes,  host.system,
-                          host.shell,  host.registry, desktop.clock(), desktop.events()};
-  ui::FrmProgress progress(desktop, State(), platform::HostSound());
-  engine::EngineContext context{port, State(), desktop, progress, registry};
-  password::FrmSenha prompt(desktop, State());
-  ProcessCommand(context, prompt, commandLine);
-  desktop.RunUntilAllClosed();
+std::wstring PasswordNeededFirst(const std::wstring& title) {
+  return L"Antes de utilizar o " + title + L" é necessário definir uma senha de acesso";
 }
+
+std::wstring PasswordNeeded(const std::wstring& title) {
+  return L"Para utilizar o " + title + L" é necessário definir uma senha de acesso";
+}
+
+constexpr update::ProgramVersion kVersion{COFRIX_VERSION_MAJOR, COFRIX_VERSION_MINOR,
+                                          COFRIX_VERSION_PATCH};
+
+// The windows of one run, on one desktop whose clock and events the engine uses, so that
+// the progress bar moves while the engine waits.
+class Session {
+ public:
+  Session(platform::Platform& host, system::clsRegistryAccess& registry)
+      : host_(host),
+        registry_(registry),
+        renderer_(CreateRenderer(host.system, host.files)),
+        desktop_(*renderer_),
+        port_{host.files,  host.volumes,  host.processes,  host.system,
+              host.shell,  host.registry, desktop_.clock(), desktop_.events()} {}
+
+  // The user must define a password before anything else; without one the program ends.
+  StartupStep DefineFirstPassword(const std::wstring& commandLine) {
+    GlobalState& state = State();
+    desktop_.Show(PasswordNeededFirst(state.ApplicationTitle));
+    password::FrmAlteraSenha(desktop_, state, registry_, host_.system).Show();
+    if (state.AccessPassword.empty()) {
+      desktop_.Show(PasswordNeeded(state.ApplicationTitle));
+      return {Road::End, L""};
+    }
+    return FinishStartup(port_.files, commandLine);
+  }
+
+  // Serves the request and keeps the events flowing until the last window, the progress
+  // window, has closed.
+  void ServeCommandLine(const std::wstring& commandLine) {
+    ui::FrmProgress progress(desktop_, State(), platform::HostSound());
+    engine::EngineContext context{port_, State(), desktop_, progress, registry_};
+    password::FrmSenha prompt(desktop_, State());
+    ProcessCommand(context, prompt, commandLine);
+    desktop_.RunUntilAllClosed();
+  }
+
+  // The prompt, then the main window until it closes.
+  void RunInteractive() {
+    GlobalState& state = State();
+    state.PasswordOk = false;
+    password::FrmSenha(desktop_, state).Show(ui::PromptSkin::Configure);
+    if (!state.PasswordOk) return;
+    ui::Form1Context context{state, registry_, host_.shell, host_.system.ProgramDirectory(),
+                             kVersion,
+                             [this] {
+                               password::FrmAlteraSenha(desktop_, State(), registry_,
+                                                        host_.system)
+                                   .Show();
+                             },
+                             // The About window is not part of the program yet.
+                             nullptr};
+    ui::Form1(desktop_, std::move(context)).Show();
+  }
+
+ private:
+  platform::Platform& host_;
+  system::clsRegistryAccess& registry_;
+  std::unique_ptr<ui::Renderer> renderer_;
+  ui::Desktop desktop_;
+  platform::Platform port_;
+};
 
 }  // namespace
 
@@ -46,8 +99,14 @@ int Main() {
   system::clsRegistryAccess& registry = system::SharedRegistry();
   StartupStep step = BeginStartup(host, registry);
   if (step.road == Road::End) return 0;
-  if (step.road != Road::ProcessCommand) return kRoadNotServed;
-  ServeCommandLine(host, registry, step.commandLine);
+
+  Session session(host, registry);
+  if (step.road == Road::DefinePassword) step = session.DefineFirstPassword(step.commandLine);
+  if (step.road == Road::ProcessCommand) {
+    session.ServeCommandLine(step.commandLine);
+  } else if (step.road == Road::PasswordPrompt) {
+    session.RunInteractive();
+  }
   return 0;
 }
 

@@ -58,5 +58,31 @@ TEST_F(CofrixProgramTest, ProtectBesideAnAlreadyProtectedNameChangesNothing) {
   EXPECT_FALSE(fs::exists(driveC() / "Fotos" / "desktop.ini"));
 }
 
+TEST_F(CofrixProgramTest, WithoutAPasswordNoRequestIsServedUntilOneIsDefined) {
+  fs::create_directory(driveC() / "Fotos");
+  EXPECT_EQ(Run({"(P)C:\\Fotos"}, "esc\n"), 0);
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{
+                "Antes de utilizar o Cofrix \u00e9 necess\u00e1rio definir uma senha de acesso",
+                "Para utilizar o Cofrix \u00e9 necess\u00e1rio definir uma senha de acesso"}))
+      << Transcript();
+  EXPECT_EQ(Transcript().find("FrmSenha"), std::string::npos);
+  EXPECT_TRUE(fs::exists(driveC() / "Fotos"));
+}
+
+TEST_F(CofrixProgramTest, WithoutACommandLineThePromptLeadsToTheMainWindow) {
+  StorePassword(L"segredo");
+  EXPECT_EQ(Run({}, "type segredo\nenter\n"), 0);
+  std::string transcript = Transcript();
+  size_t prompt = transcript.find("\"form\":\"FrmSenha\"");
+  size_t main = transcript.find("\"event\":\"show\",\"time_ms\":0,\"form\":\"Form1\"");
+  EXPECT_NE(prompt, std::string::npos) << transcript;
+  EXPECT_NE(main, std::string::npos) << transcript;
+  EXPECT_LT(prompt, main);
+
+  EXPECT_EQ(Run({}, "esc\n"), 0);
+  EXPECT_EQ(Transcript().find("Form1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cofrix
