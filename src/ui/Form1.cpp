@@ -18,6 +18,8 @@ constexpr float kIconLeft[Form1::kIconCount] = {510, 1680, 2880, 4140};
 constexpr float kIconTop = 1920;
 constexpr float kIconHeight = 765;
 constexpr float kLabelFontSize = 8.25f;
+// The design DPI, at which the layout and the pictures' pixel sizes agree.
+constexpr float kDesignTwipsPerPixel = 15;
 
 void Place(Control& control, float left, float top, float width, float height) {
   control.left = left;
@@ -30,8 +32,8 @@ Control& AddHidden(Form& form, std::wstring name, const Picture& picture, int in
   Control& control = form.Add(ControlKind::Image, std::move(name), index);
   control.visible = false;
   control.picture = picture;
-  control.width = static_cast<float>(picture.widthPixels) * 15;
-  control.height = static_cast<float>(picture.heightPixels) * 15;
+  control.width = static_cast<float>(picture.widthPixels) * kDesignTwipsPerPixel;
+  control.height = static_cast<float>(picture.heightPixels) * kDesignTwipsPerPixel;
   return control;
 }
 
@@ -69,7 +71,7 @@ Form1::Form1(Desktop& desktop, Form1Context context)
   for (int16_t i = 1; i <= kIconCount; ++i) {
     const Picture& highlight = form1skin::kHighlight[i - 1];
     Place(form_.Add(ControlKind::Image, L"Image1", i), kIconLeft[i - 1], kIconTop,
-          static_cast<float>(highlight.widthPixels) * 15, kIconHeight);
+          static_cast<float>(highlight.widthPixels) * kDesignTwipsPerPixel, kIconHeight);
   }
   for (int16_t i = 1; i <= kIconCount; ++i) {
     AddHidden(form_, L"Image4", form1skin::kHighlight[i - 1], i);
