@@ -8,6 +8,7 @@
 #include "password/PasswordVerifier.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "support/ReadOnlyMachineRegistry.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/FakeSystemInfo.h"
@@ -87,28 +88,9 @@ TEST_F(SettingsStore, UacCountsOnlyOnVersion6AndLaterWithEnableLuaExactly1) {
   }
 }
 
-// A registry where the machine's keys cannot be created or opened for writing, as for a
-// user who is not an administrator.
-class ReadOnlyMachine : public test::ScopedRegistry {
- public:
-  using ScopedRegistry::ScopedRegistry;
-  uint32_t OpenKey(platform::RegHandle parent, const std::string& subKey, uint32_t access,
-                   platform::RegHandle* key) override {
-    if (parent == platform::hkey::kLocalMachine && access != platform::regaccess::kRead) {
-      return platform::error::kAccessDenied;
-    }
-    return ScopedRegistry::OpenKey(parent, subKey, access, key);
-  }
-  uint32_t CreateKey(platform::RegHandle parent, const std::string& subKey,
-                     platform::RegHandle* key) override {
-    if (parent == platform::hkey::kLocalMachine) return platform::error::kAccessDenied;
-    return ScopedRegistry::CreateKey(parent, subKey, key);
-  }
-};
-
 TEST(SettingsStoreWithoutRights, SavesNothingAndNeverFallsBackToTheUser) {
   test::TestRegistry backing;
-  ReadOnlyMachine readOnly(backing.registry(), backing.scope());
+  test::ReadOnlyMachineRegistry readOnly(backing.registry(), backing.scope());
   system::clsRegistryAccess registry(readOnly);
   SaveIconIndex(registry, L"2");
   SavePassword(registry, L"senha");
