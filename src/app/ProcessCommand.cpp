@@ -20,15 +20,6 @@ const wchar_t kCannotProtect[] =
     L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
     L"programa\r\r - Verifique se tem permissão para esta pasta.";
 
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::wstring ReplaceEvery(std::wstring text, const std::wstring& from, const std::wstring& to) {
   for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -41,13 +32,13 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   auto& files = context.platform.files;
   if (argument.size() >= 1 && argument.front() == L'"' && argument.back() == L'"') {
     argument = ReplaceEvery(argument, L"\"", L"");
-    if (!StartsWith(argument, L"(") && IsAccessDenied(files, argument)) {
+    if (!argument.starts_with(L"(") && IsAccessDenied(files, argument)) {
       argument = kUnprotectVerb + argument;
     }
   }
-  if (StartsWith(argument, kOpenVerb)) argument.erase(0, kOpenVerb.size());
-  if (EndsWith(argument, L"\\")) argument.pop_back();
-  if (StartsWith(argument, kProtectVerb)) {
+  if (argument.starts_with(kOpenVerb)) argument.erase(0, kOpenVerb.size());
+  if (argument.ends_with(L"\\")) argument.pop_back();
+  if (argument.starts_with(kProtectVerb)) {
     const std::wstring folder = argument.substr(kProtectVerb.size());
     if (IsAccessDenied(files, folder)) {
       const auto answer = context.messages.Show(
@@ -131,9 +122,10 @@ void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstr
   auto& files = context.platform.files;
   prompt.Show(ui::PromptSkin::Protect);
   if (!context.state.PasswordOk) return;
-  std::wstring folder = StartsWith(argument, kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
+  std::wstring folder =
+      argument.starts_with(kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
 
-  if (EndsWith(folder, L".library-ms") && StartsWith(folder, L"::{") && !PathExists(files, folder)) {
+  if (folder.ends_with(L".library-ms") && folder.starts_with(L"::{") && !PathExists(files, folder)) {
     context.messages.Show(
         L"Esta não é uma pasta comum.\r\rÉ uma biblioteca do sistema e não pode ser "
         L"alterada.\r\rCrie uma nova pasta dentro desta biblioteca, mova os arquivos para ela e "
@@ -141,7 +133,7 @@ void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstr
     return;
   }
   context.progress.Show();
-  if (StartsWith(folder, L"\\\\") ||
+  if (folder.starts_with(L"\\\\") ||
       context.platform.volumes.DriveType(folder.substr(0, 3)) == platform::drive::kRemote) {
     Refuse(context, L"Não é habilitado proteger em unidades de rede");
     return;
@@ -150,7 +142,7 @@ void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstr
     context.progress.Close();
     return;
   }
-  if (!PathExists(files, folder) && EndsWith(folder, L"ídeos")) {
+  if (!PathExists(files, folder) && folder.ends_with(L"ídeos")) {
     const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
     if (PathExists(files, videos)) folder = videos;
   }
@@ -185,7 +177,7 @@ void ProcessCommand(EngineContext& context, ui::PasswordPrompt& prompt,
   state.MarkerPassword.clear();
   state.MarkerOwner.clear();
   state.MarkerMachineId.clear();
-  if (StartsWith(*argument, kUnprotectVerb)) {
+  if (argument->starts_with(kUnprotectVerb)) {
     Unprotect(context, prompt, argument->substr(kUnprotectVerb.size()));
   } else {
     Protect(context, prompt, *argument);

@@ -19,15 +19,6 @@ constexpr int kSystemFolders[] = {
     csidl::kPrograms,          csidl::kWindows,
 };
 
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 bool IsSystemFolder(EngineContext& context, const std::wstring& p) {
   auto& system = context.platform.system;
   const std::wstring userProfile = platform::ToLower(system.Environment(L"USERPROFILE"));
@@ -41,13 +32,13 @@ bool IsSystemFolder(EngineContext& context, const std::wstring& p) {
   }
   if (p.size() <= 3) return true;
   if (p == L"c:\\documents and settings" || p == L"c:\\users") return true;
-  if ((StartsWith(p, L"c:\\documents and settings") || StartsWith(p, L"c:\\users")) &&
+  if ((p.starts_with(L"c:\\documents and settings") || p.starts_with(L"c:\\users")) &&
       p.find(userProfile) == std::wstring::npos) {
     return true;
   }
   if (p.find(L":\\windows") != std::wstring::npos) return true;
-  if (!windir.empty() && StartsWith(p, windir)) return true;
-  if (EndsWith(p, L"arquivos de programas") && p.size() >= 24 &&
+  if (!windir.empty() && p.starts_with(windir)) return true;
+  if (p.ends_with(L"arquivos de programas") && p.size() >= 24 &&
       p.compare(1, 23, L":\\arquivos de programas") == 0) {
     return true;
   }
@@ -63,7 +54,7 @@ bool CheckFolderEligibility(EngineContext& context, const std::wstring& folder) 
 
   for (int inside : {csidl::kDesktopDirectory, csidl::kCommonDesktopDirectory, csidl::kPersonal}) {
     auto s = system::GetSpecialFolderPath(system, inside);
-    if (!s.empty() && StartsWith(p, s) && p.size() > s.size()) return false;
+    if (!s.empty() && p.starts_with(s) && p.size() > s.size()) return false;
   }
 
   std::wstring message;

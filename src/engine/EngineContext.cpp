@@ -5,9 +5,7 @@
 namespace cofrix::engine {
 
 bool HasProtectedSuffix(const std::wstring& folder) {
-  return folder.size() >= kProtectedSuffix.size() &&
-         folder.compare(folder.size() - kProtectedSuffix.size(), kProtectedSuffix.size(),
-                        kProtectedSuffix) == 0;
+  return folder.ends_with(kProtectedSuffix);
 }
 
 std::wstring ContentFolderOf(const std::wstring& folder) {

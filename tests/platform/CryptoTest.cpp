@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace cofrix::platform {
@@ -29,7 +30,8 @@ struct Pbkdf2Case {
   const char* key;
 };
 
-// Published PBKDF2-HMAC-SHA256 vectors (RFC 7914, section 11, and the common 4096-round one).
+// Published PBKDF2-HMAC-SHA256 vectors (RFC 7914, section 11, and the SHA-256 companions of
+// RFC 6070's vectors).
 TEST(Crypto, Pbkdf2HmacSha256GivesThePublishedKeys) {
   const Pbkdf2Case cases[] = {
       {"passwd", "salt", 1, 64,
@@ -40,6 +42,8 @@ TEST(Crypto, Pbkdf2HmacSha256GivesThePublishedKeys) {
        "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
       {"password", "salt", 4096, 32,
        "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+       "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
   };
   for (const Pbkdf2Case& c : cases) {
     SCOPED_TRACE(c.password);
@@ -56,6 +60,8 @@ TEST(Crypto, RandomBytesFillsTheBufferAfresh) {
   ASSERT_TRUE(RandomBytes(second));
   EXPECT_NE(first, second);
   EXPECT_NE(first, (std::array<uint8_t, 32>{}));
+  // 16 zero bytes at the end of a random draw would mean the tail was never written.
+  EXPECT_NE(std::count(first.begin() + 16, first.end(), 0), 16);
 }
 
 }  // namespace
