@@ -101,16 +101,22 @@ padlock() {
 padlock "$work/gold.png" '#8f979f' '#dde3ea' '#7a5200' '#5a3a00' "$work/padlock-gold.png"
 padlock "$work/black.png" '#3c3c3c' '#8a8a8a' '#000000' '#d4d4d4' "$work/padlock-black.png"
 
-# folder_with PADLOCK OUT: the folder with a smaller padlock at its lower right.
+# folder_with PADLOCK PERCENT OUT: the folder with a smaller padlock at its lower right.
 folder_with() {
-  convert "$1" -resize 62% "$work/small-lock.png"
-  convert "$work/folder.png" "$work/small-lock.png" -geometry +98+94 -composite \
-    "${png_clean[@]}" "$2"
+  convert "$1" -resize "$2%" "$work/small-lock.png"
+  local at=$((256 - 256 * $2 / 100 + 2))
+  convert "$work/folder.png" "$work/small-lock.png" -geometry "+$at+$at" -composite \
+    "${png_clean[@]}" "$3"
 }
 cp "$work/folder.png" "$work/look1.png"
 cp "$work/padlock-gold.png" "$work/look2.png"
-folder_with "$work/padlock-gold.png" "$work/look3.png"
-folder_with "$work/padlock-black.png" "$work/look4.png"
+folder_with "$work/padlock-gold.png" 62 "$work/look3.png"
+folder_with "$work/padlock-black.png" 62 "$work/look4.png"
+# At 16 pixels a padlock of that size would be a few dots: the small sizes get a bigger one.
+folder_with "$work/padlock-gold.png" 78 "$work/look3-large-lock.png"
+folder_with "$work/padlock-black.png" 78 "$work/look4-large-lock.png"
+cp "$work/look1.png" "$work/look1-large-lock.png"
+cp "$work/look2.png" "$work/look2-large-lock.png"
 
 # scaled LOOK SIZE: the look at SIZE pixels, in the work folder as lookN-SIZE.png.
 scaled() {
@@ -118,7 +124,9 @@ scaled() {
 }
 for n in 1 2 3 4; do
   for size in 16 20 32 48 56; do scaled "look$n" $size; done
-  convert "$work/look$n-16.png" "$work/look$n-32.png" "$work/look$n-48.png" "$here/icon$n.ico"
+  scaled "look$n-large-lock" 16
+  convert "$work/look$n-large-lock-16.png" "$work/look$n-32.png" "$work/look$n-48.png" \
+    "$here/icon$n.ico"
 done
 cp "$here/icon3.ico" "$here/cofrix.ico"
 
