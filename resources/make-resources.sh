@@ -341,7 +341,19 @@ sox -R -n -r 44100 -b 16 -c 1 "$here/p_click.wav" synth 0.015 sine 1800 fade l 0
 cp -r "$here/help" "$work/help"
 iconv -f UTF-8 -t WINDOWS-1252 "$here/help/Cofrix.hhc" >"$work/help/Cofrix.hhc"
 (cd "$work/help" && chmcmd Cofrix.hhp >"$work/chmcmd.log" 2>&1) || { cat "$work/chmcmd.log" >&2; exit 1; }
-cp "$work/help/Cofrix.chm" "$here/Cofrix.chm"
+# The compiler stamps the time twice: in the file header and as the first entry (code 10)
+# of the #SYSTEM stream. Both are set to zero so that a new run gives the same file.
+python3 - "$work/help/Cofrix.chm" "$here/Cofrix.chm" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+assert data[:4] == b"ITSF", "not a compiled help file"
+struct.pack_into("<I", data, 0x10, 0)
+system = b"\x03\x00\x00\x00\x0a\x00\x04\x00"
+assert data.count(system) == 1, "cannot find the #SYSTEM time stamp"
+at = data.index(system) + len(system)
+data[at:at + 4] = bytes(4)
+open(sys.argv[2], "wb").write(data)
+PY
 listing=$(chmls list "$here/Cofrix.chm" 2>/dev/null)
 for page in $(sed -n '/^\[FILES\]/,$p' "$here/help/Cofrix.hhp" | grep -v '^\['); do
   grep -q "/$page\$" <<<"$listing" || { echo "Cofrix.chm lacks $page" >&2; exit 1; }
