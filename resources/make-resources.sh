@@ -239,6 +239,9 @@ body 480 288 "$image"
 strip "$image" 480 57 look3-48.png 24
 convert "$image" -fill '#e6edf7' -stroke none -draw 'rectangle 1,57 478,78' \
   -stroke '#aebbd0' -draw 'line 1,78.5 478,78.5' "${png_clean[@]}" "$image"
+# A light plate under the version label, whose text is dark like the other labels'.
+convert "$image" -fill '#e6edf7' -stroke '#8ea6c9' -strokewidth 1 \
+  -draw 'roundrectangle 336.5,25.5 389.5,45.5 8,8' "${png_clean[@]}" "$image"
 text "$image" "$bold" 10 "$ink" NorthWest 28 92 "Escolha o ícone para as pastas protegidas"
 # The icon row's panel.
 convert "$image" -fill '#fbfcfe' -stroke '#aebbd0' -strokewidth 1 \
