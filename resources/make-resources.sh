@@ -13,12 +13,8 @@ trap 'rm -rf "$work"' EXIT
 for tool in convert identify sox chmcmd chmls iconv python3; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
-fonts=/usr/share/fonts/truetype/dejavu
-sans=$fonts/DejaVuSans.ttf
-bold=$fonts/DejaVuSans-Bold.ttf
-for font in "$sans" "$bold"; do
-  [ -f "$font" ] || { echo "missing font: $font (package fonts-dejavu-core)" >&2; exit 1; }
-done
+bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+[ -f "$bold" ] || { echo "missing font: $bold (package fonts-dejavu-core)" >&2; exit 1; }
 
 # One palette for every window.
 ink='#1b2a45'          # drawn labels and button texts
@@ -123,12 +119,15 @@ scaled() {
   convert "$work/$1.png" -filter Lanczos -resize "$2x$2" "${png_clean[@]}" "$work/$1-$2.png"
 }
 for n in 1 2 3 4; do
-  for size in 16 20 32 48 56; do scaled "look$n" $size; done
+  scaled "look$n" 32
+  scaled "look$n" 48
   scaled "look$n-large-lock" 16
   convert "$work/look$n-large-lock-16.png" "$work/look$n-32.png" "$work/look$n-48.png" \
     "$here/icon$n.ico"
 done
 cp "$here/icon3.ico" "$here/cofrix.ico"
+# The product's mark in the title strips and the About picture.
+for size in 20 56 72; do scaled look3 $size; done
 
 # ---------------------------------------------------------------------------------------
 # The parts of a skinned window.
@@ -141,7 +140,7 @@ body() {
 }
 
 # strip IMAGE W H ICON NAMESIZE: the title strip across the top of IMAGE: the product icon
-# and name on the left, a light line under it.
+# and name on the left, a light edge above and a dark one below.
 strip() {
   local image=$1 w=$2 h=$3 icon=$4 namesize=$5
   vgradient "$w" "$h" "$strip_top" "$strip_bottom" "$work/strip.png"
@@ -249,7 +248,6 @@ convert "$image" -fill '#fbfcfe' -stroke '#aebbd0' -strokewidth 1 \
 convert "$image" -fill none -stroke '#aebbd0' -draw 'line 14,204.5 466,204.5' \
   "${png_clean[@]}" "$image"
 # The product's mark on the right.
-scaled look3 72
 put "$image" "$work/look3-72.png" 375 116
 cells=("1 34 63" "2 112 62" "3 192 63" "4 276 63")
 for cell in "${cells[@]}"; do
