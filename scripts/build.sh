@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one or both builds: scripts/build.sh [host|windows]...
-# Outputs: build/host/bin (cofrix, fileacl), build/windows/bin (Cofrix.exe, fileacl.exe).
+# Outputs: build/host/bin (cofrix, fileacl), build/windows/bin (Cofrix.exe, fileacl.exe),
+# build/windows/dist (the installer, when makensis is there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +18,7 @@ for target in "${targets[@]}"; do
     cmake -S . -B "build/$target" -G Ninja "${extra[@]}" >/dev/null
   fi
   cmake --build "build/$target" -j "$(nproc)"
+  if [ "$target" = windows ] && command -v makensis >/dev/null; then
+    cmake --build "build/$target" --target installer
+  fi
 done

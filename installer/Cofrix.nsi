@@ -1,0 +1,170 @@
+; The Windows installer. installer/CMakeLists.txt runs makensis with:
+;   -DVERSION=1.2.3          the program's version
+;   -DVERSION4=1.2.3.0       the same in the four parts that version information needs
+;   -DBINDIR=<folder>        the Windows build's bin folder (the program and its files)
+;   -DOUTFILE=<file>         the installer to write
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestDPIAware true
+
+!ifndef VERSION | VERSION4 | BINDIR | OUTFILE
+  !error "makensis needs -DVERSION, -DVERSION4, -DBINDIR and -DOUTFILE"
+!endif
+!if ! /FileExists "${BINDIR}/Cofrix.exe"
+  !error "Cofrix.exe is missing from ${BINDIR}: build the program first"
+!endif
+!if ! /FileExists "${BINDIR}/fileacl.exe"
+  !error "fileacl.exe is missing from ${BINDIR}: build the access-list tool first"
+!endif
+
+!include MUI2.nsh
+!include FileFunc.nsh
+!include LogicLib.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Cofrix"
+!define UNINSTALLER "Desinstalar.exe"
+; Protected folders carry this class, so its open action is the one a protected folder gets.
+!define LINK_CLASS "CLSID\{00021401-0000-0000-C000-000000000045}"
+!define PROTECT_VERB "Directory\shell\CofrixProteger"
+!define UNPROTECT_VERB "Directory\shell\CofrixDesproteger"
+!define OPEN_VERB "${LINK_CLASS}\shell\open"
+
+Name "Cofrix"
+Caption "Instalação do Cofrix ${VERSION}"
+UninstallCaption "Remoção do Cofrix"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Cofrix"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Cofrix ${VERSION}"
+
+!if /FileExists "${__FILEDIR__}/../resources/cofrix.ico"
+  !define MUI_ICON "${__FILEDIR__}/../resources/cofrix.ico"
+  !define MUI_UNICON "${__FILEDIR__}/../resources/cofrix.ico"
+!endif
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Cofrix.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Abrir o Cofrix agora para definir a senha de acesso"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "Cofrix"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do Cofrix"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" ""
+
+; The files the build puts beside the program. The uninstaller deletes the same list, so a
+; file of the user's that happens to sit in the folder is left alone.
+!macro ForEachRuntimeFile MACRO
+  !insertmacro ${MACRO} "Cofrix.exe"
+  !insertmacro ${MACRO} "fileacl.exe"
+  !insertmacro ${MACRO} "icon1.ico"
+  !insertmacro ${MACRO} "icon2.ico"
+  !insertmacro ${MACRO} "icon3.ico"
+  !insertmacro ${MACRO} "icon4.ico"
+  !insertmacro ${MACRO} "p_click.wav"
+  !insertmacro ${MACRO} "Cofrix.chm"
+!macroend
+
+!macro InstallFile NAME
+  !if /FileExists "${BINDIR}/${NAME}"
+    File "${BINDIR}/${NAME}"
+  !endif
+!macroend
+
+!macro RemoveFile NAME
+  !if /FileExists "${BINDIR}/${NAME}"
+    Delete "$INSTDIR\${NAME}"
+  !endif
+!macroend
+
+; Writes one shell verb: its caption and the command line the program expects.
+!macro WriteVerb KEY CAPTION COMMAND
+  WriteRegStr HKCR "${KEY}" "" "${CAPTION}"
+  WriteRegStr HKCR "${KEY}" "Icon" "$INSTDIR\Cofrix.exe"
+  WriteRegStr HKCR "${KEY}\command" "" '${COMMAND}'
+!macroend
+
+Section "Cofrix"
+  SetShellVarContext all
+  SetRegView 64
+  SetOutPath "$INSTDIR"
+  !insertmacro ForEachRuntimeFile InstallFile
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+  ; The program takes the folder literally after a verb: no quotes there. The open action
+  ; quotes it, so that a locked folder is unprotected (and then opened).
+  !insertmacro WriteVerb "${PROTECT_VERB}" "Proteger com o Cofrix" '"$INSTDIR\Cofrix.exe" (P)%1'
+  !insertmacro WriteVerb "${UNPROTECT_VERB}" "Desproteger com o Cofrix" '"$INSTDIR\Cofrix.exe" (D)%1'
+  !insertmacro WriteVerb "${OPEN_VERB}" "Abrir com o Cofrix" '"$INSTDIR\Cofrix.exe" (A)"%1"'
+
+  CreateShortCut "$SMPROGRAMS\Cofrix.lnk" "$INSTDIR\Cofrix.exe" "" "$INSTDIR\Cofrix.exe" 0 \
+    SW_SHOWNORMAL "" "Escolher o ícone das pastas protegidas e alterar a senha"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Cofrix"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Cofrix.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Deletes a key of ours only while its command still starts this installation's program,
+; so a verb that another installation took over is left to it.
+!macro RemoveVerb KEY
+  ReadRegStr $0 HKCR "${KEY}\command" ""
+  StrLen $1 '"$INSTDIR\Cofrix.exe"'
+  StrCpy $2 $0 $1
+  ${If} $2 == '"$INSTDIR\Cofrix.exe"'
+    DeleteRegKey HKCR "${KEY}"
+  ${EndIf}
+!macroend
+
+; Removes a key that the install may have created, only while it holds nothing at all.
+!macro RemoveIfEmpty KEY
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCR "${KEY}"
+!macroend
+
+Section "Uninstall"
+  SetShellVarContext all
+  SetRegView 64
+  !insertmacro RemoveVerb "${PROTECT_VERB}"
+  !insertmacro RemoveVerb "${UNPROTECT_VERB}"
+  !insertmacro RemoveVerb "${OPEN_VERB}"
+
+  ; The program points the protected folders' icon at one of its icon files; once those are
+  ; gone the entry would point at nothing, so it goes too when it names one of them. The
+  ; password and the icon choice stay for a later installation.
+  ReadRegStr $0 HKCR "${LINK_CLASS}\DefaultIcon" ""
+  ${If} $0 == '"$INSTDIR\icon2.ico"'
+  ${OrIf} $0 == '"$INSTDIR\icon3.ico"'
+  ${OrIf} $0 == '"$INSTDIR\icon4.ico"'
+    DeleteRegValue HKCR "${LINK_CLASS}\DefaultIcon" ""
+    !insertmacro RemoveIfEmpty "${LINK_CLASS}\DefaultIcon"
+  ${EndIf}
+  !insertmacro RemoveIfEmpty "${LINK_CLASS}\shell"
+  !insertmacro RemoveIfEmpty "${LINK_CLASS}"
+  !insertmacro RemoveIfEmpty "Directory\shell"
+  !insertmacro RemoveIfEmpty "Directory"
+
+  Delete "$SMPROGRAMS\Cofrix.lnk"
+  !insertmacro ForEachRuntimeFile RemoveFile
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
