@@ -1,16 +1,21 @@
 #pragma once
 // One control of a form: a hot area, a label, a text box, a picture box, a timer, a line,
 // a combo box or a user control. Geometry is in twips, relative to the form's client area.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ui/Picture.h"
+#include "ui/PixelImage.h"
 
 namespace cofrix::ui {
 
 class Form;
+
+enum class Alignment { Left, Right, Center };
 
 enum class ControlKind { Image, Label, TextBox, PictureBox, Timer, Line, ComboBox, UserControl };
 
@@ -65,6 +70,15 @@ class Control {
   bool visible = true;
   Picture picture;  // empty: the control is transparent
   Picture mouseIcon;  // the pointer over the control; empty: the system's arrow
+  std::wstring fontName;  // empty: the system's default face
+  bool fontBold = false;
+  bool fontUnderline = false;
+  uint32_t foreColor = 0;  // 0x00RRGGBB
+  std::optional<uint32_t> backColor;  // none: the kind's own (a label is transparent)
+  Alignment alignment = Alignment::Left;
+  // What a user control drew, shown at the control's place; a new drawing replaces the
+  // pointer rather than changing the picture a renderer may still be showing.
+  std::shared_ptr<const PixelImage> drawing;
   std::wstring caption;
   std::wstring text;
   int maxLength = 0;  // 0: no limit
