@@ -9,16 +9,17 @@ namespace {
 constexpr wchar_t kUiVariable[] = L"COFRIX_UI";
 }  // namespace
 
-RendererKind ChooseRendererKind(const std::wstring& setting, bool inputIsTerminal) {
+RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere) {
   if (setting == L"headless") return RendererKind::Headless;
   if (setting == L"tty") return RendererKind::User;
-  return inputIsTerminal ? RendererKind::User : RendererKind::Headless;
+  return someoneThere ? RendererKind::User : RendererKind::Headless;
 }
 
 std::unique_ptr<ui::Renderer> CreateRenderer(platform::SystemInfo& system,
                                              platform::FileSystem& files) {
-  RendererKind kind =
-      ChooseRendererKind(system.Environment(kUiVariable), platform::StandardInputIsTerminal());
+  const bool someoneThere =
+      platform::ShowsWindowsByDefault() || platform::StandardInputIsTerminal();
+  RendererKind kind = ChooseRendererKind(system.Environment(kUiVariable), someoneThere);
   if (kind == RendererKind::User) {
     if (auto renderer = platform::CreateUserRenderer()) return renderer;
   }

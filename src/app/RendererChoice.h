@@ -1,6 +1,7 @@
 #pragma once
 // Which renderer shows the program's windows: COFRIX_UI names one ("tty" or "headless");
-// without it, a terminal on standard input means someone is there to be asked.
+// without it, a system that shows windows (Windows) or a terminal on standard input means
+// someone is there to be asked.
 #include <memory>
 
 #include "platform/FileSystem.h"
@@ -11,11 +12,11 @@ namespace cofrix::app {
 
 enum class RendererKind { User, Headless };
 
-// The kind asked for by the setting (empty when unset) and the terminal fact.
-RendererKind ChooseRendererKind(const std::wstring& setting, bool inputIsTerminal);
+// The kind asked for by the setting (empty when unset) and whether someone is there.
+RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere);
 
-// The renderer of the running program. Where the system has no renderer for a user yet
-// (the Windows build, until its native one exists), the headless one serves instead.
+// The renderer of the running program. Where the system cannot give one for a user (a
+// Windows session that refuses windows), the headless one serves instead.
 std::unique_ptr<ui::Renderer> CreateRenderer(platform::SystemInfo& system,
                                              platform::FileSystem& files);
 

@@ -21,7 +21,9 @@ void Place(ui::Control& control, float left, float top, float width, float heigh
 void SetUpPasswordBox(ui::Control& box) {
   box.maxLength = kMaximumLength;
   box.passwordChar = L'*';
+  box.fontName = L"Arial";
   box.fontSize = 11.25f;
+  box.fontBold = true;
 }
 
 std::wstring Normalised(const std::wstring& text) {
@@ -74,8 +76,9 @@ FrmAlteraSenha::FrmAlteraSenha(ui::Desktop& desktop, app::GlobalState& state,
   image4.onClick = [this] { form_.Unload(); };
   MakeButton(form_, image4, L"Image3", alterar_senha::kCancelPressed);
 
-  // The strip the user drags the window by; the form model has no drag operation yet.
-  Place(form_.Add(ui::ControlKind::Image, L"Image5"), 60, 75, 6120, 660);
+  ui::Control& image5 = form_.Add(ui::ControlKind::Image, L"Image5");
+  Place(image5, 60, 75, 6120, 660);
+  image5.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
   form_.Add(ui::ControlKind::UserControl, L"Ajuste").visible = false;
 
   form_.onLoad = [this] {

@@ -30,13 +30,17 @@ FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
   Place(text1_, 1395, 495, 2355, 195);
   text1_.maxLength = 20;
   text1_.passwordChar = L'*';
+  text1_.fontName = L"Tahoma";
   text1_.fontSize = 9.75f;
+  text1_.fontBold = true;
+  text1_.backColor = 0xDCECF9;
   Place(image1_, 3825, 405, 600, 375);
   auto& image2 = form_.Add(ui::ControlKind::Image, L"Image2");
   image2.visible = false;
   image2.picture = skin::kOkPressed;
   auto& image3 = form_.Add(ui::ControlKind::Image, L"Image3");
   Place(image3, 0, 0, 4635, 405);
+  image3.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
   form_.Add(ui::ControlKind::Image, L"Imagepro").visible = false;
   form_.Find(L"Imagepro")->picture = skin::kProtect;
   form_.Add(ui::ControlKind::Image, L"Imagedes").visible = false;
@@ -47,6 +51,7 @@ FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
     ppp_.AjustarDpi(form_);
     text1_.SetFocus();
   };
+  form_.onActivate = [this] { form_.topMost = true; };
   form_.onKeyDown = [this](int keyCode) {
     if (keyCode == ui::key::kReturn) {
       Confirm();

@@ -150,6 +150,10 @@ void Desktop::Forget(Form& form) {
   modal_.erase(std::remove(modal_.begin(), modal_.end(), &form), modal_.end());
 }
 
+void Desktop::DragWindow(Form& form) {
+  if (IsShown(form)) renderer_.DragWindow(form);
+}
+
 void Desktop::DoEvents() {
   renderer_.ProcessPending(*this);
   FireDueTimers();
@@ -210,6 +214,17 @@ void Desktop::Deliver(Form& form, const InputEvent& event) {
       for (wchar_t c : event.text) {
         if (box->maxLength > 0 && box->text.size() >= static_cast<size_t>(box->maxLength)) break;
         box->text += c;
+      }
+      return;
+    }
+    case InputEvent::Kind::Edit: {
+      auto name = ParseControlName(event.control);
+      Control* box = name ? form.Find(*name) : nullptr;
+      if (box == nullptr || box->kind() != ControlKind::TextBox) return;
+      box->SetFocus();
+      box->text = event.text;
+      if (box->maxLength > 0 && box->text.size() > static_cast<size_t>(box->maxLength)) {
+        box->text.resize(static_cast<size_t>(box->maxLength));
       }
       return;
     }

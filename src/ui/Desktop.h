@@ -34,6 +34,9 @@ class Desktop final : public MessageBoxes, private InputSink {
   bool IsLoaded(const Form& form) const;
   bool IsShown(const Form& form) const;
 
+  // From a mouse-down handler: the form's window follows the mouse until the button is up.
+  void DragWindow(Form& form);
+
   // One pass over pending input and due timers.
   void DoEvents();
   // The program's event loop: returns when every form is unloaded.

@@ -18,8 +18,10 @@
 // desktop.events(), and timers fire there. A window that fits itself to the DPI owns a
 // PPP and calls AjustarDpi(form) from onLoad. Nothing here is thrown: a missing control
 // is a null pointer from Find, an event for a control without a handler does nothing.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,10 @@ class Form {
   float nonClientHeight = 0;
   StartUpPosition startUpPosition = StartUpPosition::Manual;
   bool keyPreview = false;
+  // None of the program's windows has a taskbar button.
+  bool showInTaskbar = false;
+  bool topMost = false;
+  std::optional<uint32_t> backColor;  // 0x00RRGGBB behind the picture; none: the system's
 
   std::function<void()> onLoad;
   std::function<void()> onActivate;

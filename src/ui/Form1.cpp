@@ -59,14 +59,17 @@ Form1::Form1(Desktop& desktop, Form1Context context)
   form_.height = 4320;
   form_.startUpPosition = StartUpPosition::CenterScreen;
   form_.picture = form1skin::kBackground;
+  form_.backColor = 0xFFC0FF;
 
   form_.Add(ControlKind::UserControl, L"UserControl11").visible = false;
-  // The title strip, which drags the window on a desktop that can move it.
-  Place(form_.Add(ControlKind::Image, L"Image8"), 15, -45, 7170, 885);
+  Control& strip = form_.Add(ControlKind::Image, L"Image8");
+  Place(strip, 15, -45, 7170, 885);
+  strip.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
   Place(AddLabel(form_, L"Label3", L"1.0"), 5130, 420, 630, 240);
   Control& help = AddLabel(form_, L"Label5", L"Ajuda     |");
   Place(help, 5535, 915, 660, 195);
   Control& about = AddLabel(form_, L"Label2", L"Sobre");
+  about.alignment = Alignment::Right;
   Place(about, 6255, 915, 570, 240);
   for (int16_t i = 1; i <= kIconCount; ++i) {
     const Picture& highlight = form1skin::kHighlight[i - 1];

@@ -44,6 +44,8 @@ class HeadlessRenderer final : public Renderer {
   void ProcessPending(InputSink& sink) override;
   WaitOutcome WaitForInput(Form* modal, std::optional<double> deadline,
                            InputSink& sink) override;
+  // There is no window to move.
+  void DragWindow(Form&) override {}
   double Seconds() override { return static_cast<double>(nowMicros_) / 1e6; }
   int Dpi() override { return options_.dpi; }
   PixelSize ScreenSize() override { return options_.screen; }

@@ -23,9 +23,11 @@ struct MessageRequest {
 };
 
 struct InputEvent {
-  enum class Kind { MouseDown, MouseUp, Click, Key, Type, Close };
+  // Edit: a text box that edits itself (a native one) reports its whole text as the user
+  // left it; the box takes the focus.
+  enum class Kind { MouseDown, MouseUp, Click, Key, Type, Edit, Close };
   Kind kind = Kind::Click;
-  std::wstring control;  // for the mouse: the control's name, "Image1(3)" in an array
+  std::wstring control;  // for the mouse and Edit: the control's name, "Image1(3)" in an array
   int key = 0;           // for a key: its key code
   std::wstring text;     // for typing: the characters typed into the focused text box
 };
@@ -62,6 +64,9 @@ class Renderer {
   // on the clock below, when there is one.
   virtual WaitOutcome WaitForInput(Form* modal, std::optional<double> deadline,
                                    InputSink& sink) = 0;
+  // Lets the user move a borderless form's window with the mouse button now held down,
+  // as if its title bar had been grabbed; a renderer without movable windows does nothing.
+  virtual void DragWindow(Form& form) = 0;
 
   // Seconds on a clock that only moves forward.
   virtual double Seconds() = 0;

@@ -26,6 +26,8 @@ class TtyRenderer final : public ui::Renderer {
   void ProcessPending(ui::InputSink& sink) override;
   ui::WaitOutcome WaitForInput(ui::Form* modal, std::optional<double> deadline,
                                ui::InputSink& sink) override;
+  // A terminal's window does not move.
+  void DragWindow(ui::Form&) override {}
   double Seconds() override;
   int Dpi() override { return 96; }
   ui::PixelSize ScreenSize() override { return {1024, 768}; }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/Renderer.h"
+#include "platform/win32/Win32Renderer.h"
 
 namespace cofrix::platform {
 
@@ -12,8 +12,8 @@ bool StandardInputIsTerminal() {
          GetFileType(input) == FILE_TYPE_CHAR;
 }
 
-// The native window renderer is not written yet: until it is, the Windows build shows no
-// window and runs on the headless renderer that the caller falls back to.
-std::unique_ptr<ui::Renderer> CreateUserRenderer() { return nullptr; }
+bool ShowsWindowsByDefault() { return true; }
+
+std::unique_ptr<ui::Renderer> CreateUserRenderer() { return win32::Win32Renderer::Create(); }
 
 }  // namespace cofrix::platform

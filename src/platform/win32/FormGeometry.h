@@ -1,0 +1,34 @@
+#pragma once
+// Where a form and its controls lie on the screen in pixels, and which control the mouse is
+// over: the model keeps twips, a window keeps pixels.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "ui/Form.h"
+
+namespace cofrix::platform::win32 {
+
+int TwipsToPixels(float twips, int dpi);
+float PixelsToTwips(int pixels, int dpi);
+
+// The form's outer rectangle on the screen.
+RECT WindowRect(const ui::Form& form, int dpi);
+// The control's rectangle in the form's client area.
+RECT ControlRect(const ui::Control& control, int dpi);
+
+struct WindowStyles {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+};
+WindowStyles StylesFor(const ui::Form& form);
+
+// The control that takes the mouse at a client point: the last added of the visible ones
+// under it, as the topmost one is drawn last. Text boxes are windows of their own and take
+// their mouse themselves; timers, lines and user controls take none.
+ui::Control* ControlAt(const ui::Form& form, POINT client, int dpi);
+
+// The model's colours are 0x00RRGGBB; GDI's are 0x00BBGGRR.
+COLORREF ToColorRef(uint32_t rgb);
+
+}  // namespace cofrix::platform::win32
