@@ -72,6 +72,17 @@ std::wstring TrimName(std::wstring name, bool last) {
   return name;
 }
 
+// The spelling on disk of a name in a folder, found without regard to case. A folder that
+// cannot be listed (a locked one) cannot be searched: there the name is still found in its
+// lower-case spelling, the one the program writes its own files in ("desktop.ini").
+std::optional<std::string> SpellingIn(const std::string& folder, const std::wstring& name) {
+  if (auto match = FindSpelling(folder, name)) return match;
+  std::string lower = WideToUtf8(ToLower(name));
+  struct stat info;
+  if (lstat(JoinHostPath(folder, lower).c_str(), &info) == 0) return lower;
+  return std::nullopt;
+}
+
 std::optional<WindowsPathParts> ParseWindowsPath(std::wstring_view path) {
   WindowsPathParts parts;
   size_t position = 0;
@@ -132,7 +143,7 @@ std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsS
     bool found = lstat(host.c_str(), &info) == 0;
     if (!found && lstat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
       if (!lastAsSpelled) {
-        if (auto match = FindSpelling(parent, last)) host = JoinHostPath(parent, *match);
+        if (auto match = SpellingIn(parent, last)) host = JoinHostPath(parent, *match);
       }
       found = true;
     }
@@ -150,7 +161,7 @@ std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsS
     bool lookUp = folderExists && !(lastAsSpelled && index + 1 == parts->names.size());
     struct stat info;
     if (lookUp && lstat(exact.c_str(), &info) != 0) {
-      if (auto match = FindSpelling(host, name)) {
+      if (auto match = SpellingIn(host, name)) {
         host = JoinHostPath(host, *match);
         continue;
       }
@@ -170,6 +181,13 @@ std::optional<std::string> ToHostPath(const std::wstring& windowsPath) {
 
 std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath) {
   return MapPath(windowsPath, true);
+}
+
+bool HasInvalidName(std::wstring_view windowsPath) {
+  if (windowsPath.size() >= 2 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == L':') {
+    windowsPath.remove_prefix(2);
+  }
+  return std::any_of(windowsPath.begin(), windowsPath.end(), IsInvalidInName);
 }
 
 std::wstring ToWindowsPath(const std::string& hostPath) {

@@ -6,6 +6,7 @@
 // without regard to case when the exact name does not exist, as Windows does.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cofrix::platform::posix {
 
@@ -19,6 +20,11 @@ std::optional<std::string> ToHostPath(const std::wstring& windowsPath);
 // As ToHostPath, but the last name keeps the spelling given even when the folder holds it
 // in another letter case: the name an entry is to be given by a rename.
 std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath);
+
+// True when a name of the path, after its drive ("C:"), holds a character that Windows
+// refuses in names (<>:"|?* or a control character): Windows then reports an invalid
+// name where a missing path would be "not found".
+bool HasInvalidName(std::wstring_view windowsPath);
 
 // The drive form of an absolute host path: the longest mapped drive root that holds it,
 // C: before Z: when both do.

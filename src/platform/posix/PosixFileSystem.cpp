@@ -161,10 +161,11 @@ Listing PosixFileSystem::Find(const std::wstring& pattern) {
   Listing listing;
   size_t split = pattern.find_last_of(L"\\/");
   // The separator stays with the folder, so that "C:\*" searches the root "C:\".
-  auto folder =
-      split == std::wstring::npos ? std::nullopt : ToHostPath(pattern.substr(0, split + 1));
+  const std::wstring folderPart =
+      split == std::wstring::npos ? std::wstring() : pattern.substr(0, split + 1);
+  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(folderPart);
   if (!folder) {
-    listing.error = error::kPathNotFound;
+    listing.error = HasInvalidName(folderPart) ? error::kInvalidName : error::kPathNotFound;
     return listing;
   }
   HostListing names = ListHostFolder(*folder);

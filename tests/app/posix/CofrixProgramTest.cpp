@@ -84,5 +84,56 @@ TEST_F(CofrixProgramTest, WithoutACommandLineThePromptLeadsToTheMainWindow) {
   EXPECT_EQ(Transcript().find("Form1"), std::string::npos);
 }
 
+// Requests refused after the password, before anything on disk is touched.
+struct RefusedRequest {
+  const char* name;
+  std::string commandLine;
+  std::string message;  // as the transcript escapes it
+  bool progressShown;
+};
+
+class CofrixRefusalTest : public CofrixProgramTest,
+                          public ::testing::WithParamInterface<RefusedRequest> {};
+
+TEST_P(CofrixRefusalTest, ShowsItsMessageAndChangesNothing) {
+  StorePassword(L"segredo");
+  const fs::path fotos = driveC() / "Fotos.{00021401-0000-0000-C000-000000000045}";
+  const fs::path videos = driveC() / "Meus videos";
+  for (const fs::path& folder : {fotos, videos}) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "praia.jpg") << "foto";
+  }
+  EXPECT_EQ(Run({GetParam().commandLine}, "type segredo\nenter\n"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{GetParam().message}) << Transcript();
+  EXPECT_EQ(Transcript().find("FrmProgress") != std::string::npos, GetParam().progressShown)
+      << Transcript();
+  for (const fs::path& folder : {fotos, videos}) {
+    EXPECT_TRUE(fs::exists(folder / "praia.jpg")) << folder;
+    EXPECT_FALSE(fs::exists(folder / "desktop.ini")) << folder;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CofrixRefusalTest,
+    ::testing::Values(
+        // Quotes after a verb stay part of the path, which then names no folder.
+        RefusedRequest{"UnprotectVerbWithQuotes",
+                       "(D)\"C:\\Fotos.{00021401-0000-0000-C000-000000000045}\"",
+                       "N\u00e3o foi poss\u00edvel desproteger\\r\\r\\\"C:\\\\Fotos."
+                       "{00021401-0000-0000-C000-000000000045}\\\"\\r\\rA pasta n\u00e3o existe",
+                       true},
+        RefusedRequest{"LibraryItem",
+                       "::{031E4825-7B94-4DC3-B131-E946B44C8DD5}\\Pictures.library-ms",
+                       "Esta n\u00e3o \u00e9 uma pasta comum.\\r\\r\u00c9 uma biblioteca do "
+                       "sistema e n\u00e3o pode ser alterada.\\r\\rCrie uma nova pasta dentro "
+                       "desta biblioteca, mova os arquivos para ela e ent\u00e3o proteja",
+                       false},
+        // Only the lower-case spelling of the videos folder is read without its accent.
+        RefusedRequest{"VideosWithACapitalV", "(P)C:\\Meus V\u00eddeos",
+                       "N\u00e3o foi poss\u00edvel proteger\\r\\rC:\\\\Meus V\u00eddeos"
+                       "\\r\\rA pasta n\u00e3o existe",
+                       true}),
+    [](const ::testing::TestParamInfo<RefusedRequest>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace cofrix

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FileAclChild.h"
@@ -72,7 +73,7 @@ TEST_F(FileAclMode, DenyThenGrantGivesThePreviousModeBack) {
     SetMode(restore.before);
     ChildOutcome denied = Run(kDenyEveryone);
     EXPECT_EQ(denied.exitCode, 0) << denied.standardError;
-    EXPECT_EQ(Mode() & 0777, 0u);
+    EXPECT_EQ(Mode() & 0777, 0100u);
     ChildOutcome granted = Run(restore.grant);
     EXPECT_EQ(granted.exitCode, 0) << granted.standardError;
     EXPECT_EQ(Mode(), restore.after);
@@ -82,12 +83,16 @@ TEST_F(FileAclMode, DenyThenGrantGivesThePreviousModeBack) {
 
 TEST_F(FileAclMode, DenyMakesListingFailUntilTheGrant) {
   if (geteuid() == 0) GTEST_SKIP() << "root passes every permission check";
+  const std::string marker = folder_ + "/desktop.ini";
+  std::ofstream(marker) << "[setup]";
   ASSERT_EQ(Run(kDenyEveryone).exitCode, 0);
   errno = 0;
   DIR* listing = opendir(folder_.c_str());
   EXPECT_EQ(listing, nullptr);
   EXPECT_EQ(errno, EACCES);
   if (listing) closedir(listing);
+  // As behind a Windows deny entry, a file inside still opens by its name.
+  EXPECT_EQ(std::ifstream(marker).get(), '[');
   ASSERT_EQ(Run({"/S", "Todos:F", "/NOPROPAGATE"}).exitCode, 0);
   listing = opendir(folder_.c_str());
   EXPECT_NE(listing, nullptr);
@@ -127,7 +132,7 @@ TEST_F(FileAclMode, AdministratorsAreAcceptedAndChangeNothing) {
 
 TEST_F(FileAclMode, GroupNamesIgnoreCase) {
   ASSERT_EQ(Run({"/D", "EVERYONE:RXWDOPU", "/NOPROPAGATE"}).exitCode, 0);
-  EXPECT_EQ(Mode() & 0777, 0u);
+  EXPECT_EQ(Mode() & 0777, 0100u);
   ASSERT_EQ(Run({"/S", "todos:F"}).exitCode, 0);
   EXPECT_NE(Mode() & 0777, 0u);
 }
@@ -166,7 +171,7 @@ TEST_F(FileAclMode, FailuresExitNonZeroWithOneLineAndChangeNothing) {
 TEST_F(FileAclMode, QuotedFolderFromABatchFileIsTheSameFolder) {
   SetMode(0750);
   ASSERT_EQ(Run(kDenyEveryone, "\"" + folder_ + "\"").exitCode, 0);
-  EXPECT_EQ(Mode() & 0777, 0u);
+  EXPECT_EQ(Mode() & 0777, 0100u);
   ASSERT_EQ(Run({"/S", "Todos:RXWDOPU", "/NOPROPAGATE"}, "\"" + folder_ + "\"").exitCode, 0);
   EXPECT_EQ(Mode(), 0750u);
 }
@@ -178,7 +183,7 @@ TEST_F(FileAclMode, WindowsPathIsFoundThroughTheDriveMapping) {
   ChildOutcome denied =
       RunFileAcl({"\"C:\\FOTOS\"", "/D", "Todos:RXWDOPU", "/NOPROPAGATE"}, drive);
   EXPECT_EQ(denied.exitCode, 0) << denied.standardError;
-  EXPECT_EQ(Mode(), 0u);
+  EXPECT_EQ(Mode(), 0100u);
   ChildOutcome granted = RunFileAcl({"C:\\Fotos", "/S", "Todos:F", "/NOPROPAGATE"}, drive);
   EXPECT_EQ(granted.exitCode, 0) << granted.standardError;
   EXPECT_EQ(Mode(), 0750u);

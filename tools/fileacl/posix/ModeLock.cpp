@@ -14,6 +14,7 @@ constexpr char kSavedModeName[] = "user.cofrix.mode";
 constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kSpecialBits = 07000;
 constexpr mode_t kOwnerOnly = 0700;
+constexpr mode_t kLockedBits = S_IXUSR;
 
 ModeResult Failed(const char* what, int error = errno) { return {error, what}; }
 
@@ -29,7 +30,7 @@ FolderMode ReadFolderMode(const std::string& path) {
   return {{}, info.st_mode & (kSpecialBits | kPermissionBits)};
 }
 
-bool IsLocked(mode_t mode) { return (mode & kPermissionBits) == 0; }
+bool IsLocked(mode_t mode) { return (mode & kPermissionBits & ~kLockedBits) == 0; }
 
 struct SavedMode {
   ModeResult result;
@@ -85,7 +86,7 @@ ModeResult LockFolder(const std::string& path) {
     chmod(path.c_str(), current.mode);
     return failed;
   }
-  if (chmod(path.c_str(), special) != 0) return Failed("lock");
+  if (chmod(path.c_str(), special | kLockedBits) != 0) return Failed("lock");
   return {};
 }
 

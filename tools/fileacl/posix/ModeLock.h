@@ -1,7 +1,9 @@
 #pragma once
 // Linux has no access list to put a deny entry in, so a folder is locked by taking every
-// permission bit away, after saving its mode in an extended attribute of the folder itself,
-// and unlocked by giving the saved mode back.
+// permission bit away but its owner's search bit, after saving its mode in an extended
+// attribute of the folder itself, and unlocked by giving the saved mode back. The search
+// bit stays because a Windows deny entry that is not propagated leaves the files inside
+// open by their names: the program reads a locked folder's marker before unlocking it.
 #include <string>
 
 namespace cofrix::fileacl::posix {
