@@ -63,6 +63,10 @@ tree_listing() {
 mkdir -p "$WINEPREFIX"
 quiet_wine wineboot -i
 wineserver -w
+# A lasting server with its services started here, so that reading a command's output does
+# not wait for services that inherited it.
+wineserver -p </dev/null >/dev/null 2>&1
+quiet_wine cmd /c exit
 drive_c=$WINEPREFIX/drive_c
 install_dir=$drive_c/Program\ Files/Cofrix
 program='C:\Program Files\Cofrix\Cofrix.exe'
