@@ -193,6 +193,14 @@ TEST_F(FileSystemTest, FindErrorsTellNothingFoundFromNoFolder) {
   EXPECT_TRUE(empty.entries.empty());
   EXPECT_EQ(files_.Find(PathOf(L"missing\\Desktop.ini")).error, error::kPathNotFound);
   EXPECT_TRUE(files_.Find(PathOf(L"missing\\*")).entries.empty());
+  // A folder named with its quotes is no path at all, not a missing one; a library item
+  // of the shell is only missing.
+  EXPECT_EQ(files_.Find(L"\"" + PathOf(L"Fotos") + L"\"\\Desktop.ini").error,
+            error::kInvalidName);
+  EXPECT_EQ(
+      files_.Find(L"::{031E4825-7B94-4DC3-B131-E946B44C8DD5}\\Pictures.library-ms\\Desktop.ini")
+          .error,
+      error::kPathNotFound);
 }
 
 TEST_F(FileSystemTest, HoldAgainstChangesNeedsAnExistingFile) {

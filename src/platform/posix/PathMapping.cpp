@@ -184,10 +184,8 @@ std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath) 
 }
 
 bool HasInvalidName(std::wstring_view windowsPath) {
-  if (windowsPath.size() >= 2 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == L':') {
-    windowsPath.remove_prefix(2);
-  }
-  return std::any_of(windowsPath.begin(), windowsPath.end(), IsInvalidInName);
+  return std::any_of(windowsPath.begin(), windowsPath.end(),
+                     [](wchar_t c) { return c != L':' && IsInvalidInName(c); });
 }
 
 std::wstring ToWindowsPath(const std::string& hostPath) {

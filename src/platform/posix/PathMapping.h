@@ -21,9 +21,10 @@ std::optional<std::string> ToHostPath(const std::wstring& windowsPath);
 // in another letter case: the name an entry is to be given by a rename.
 std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath);
 
-// True when a name of the path, after its drive ("C:"), holds a character that Windows
-// refuses in names (<>:"|?* or a control character): Windows then reports an invalid
-// name where a missing path would be "not found".
+// True when the path holds a character that Windows refuses in names (<>"|?* or a control
+// character): Windows then reports an invalid name where a missing path would be "not
+// found". A colon out of place only makes the path not found, as Wine reports it for a
+// library item ("::{...}\Fotos.library-ms").
 bool HasInvalidName(std::wstring_view windowsPath);
 
 // The drive form of an absolute host path: the longest mapped drive root that holds it,

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "{00021401-0000-0000-C000-000000000045}\\\"\\r\\rA pasta n\u00e3o existe",
                        true},
         RefusedRequest{"LibraryItem",
-                       "::{031E4825-7B94-4DC3-B131-E946B44C8DD5}\\Pictures.library-ms",
+                       "(P)::{031E4825-7B94-4DC3-B131-E946B44C8DD5}\\Pictures.library-ms",
                        "Esta n\u00e3o \u00e9 uma pasta comum.\\r\\r\u00c9 uma biblioteca do "
                        "sistema e n\u00e3o pode ser alterada.\\r\\rCrie uma nova pasta dentro "
                        "desta biblioteca, mova os arquivos para ela e ent\u00e3o proteja",
