@@ -1,7 +1,7 @@
 ; The Windows installer. installer/CMakeLists.txt runs makensis with:
 ;   -DVERSION=1.2.3          the program's version
 ;   -DVERSION4=1.2.3.0       the same in the four parts that version information needs
-;   -DBINDIR=<folder>        the Windows build's bin folder (the program and its files)
+;   -DBINDIR=<folder>        the program and its files, as installer/Stage.cmake gathers them
 ;   -DOUTFILE=<file>         the installer to write
 Unicode true
 Target amd64-unicode
