@@ -101,7 +101,7 @@ void FormPainter::DrawLabel(HDC dc, const ui::Control& control, int dpi) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ToColorRef(control.foreColor));
   DrawTextW(dc, control.caption.c_str(), static_cast<int>(control.caption.size()), &rect,
-            AlignmentFlags(control.alignment) | DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP);
+            AlignmentFlags(control.alignment) | DT_NOPREFIX | DT_NOCLIP);
 }
 
 }  // namespace cofrix::platform::win32

@@ -210,8 +210,14 @@ void FormWindow::OnEditNotice(HWND window, WORD notice) {
   ui::InputEvent event;
   event.kind = ui::InputEvent::Kind::Edit;
   event.control = box->control().name().Text();
-  event.text = box->Text();
   post_(event);
+}
+
+std::wstring FormWindow::BoxText(const std::wstring& control) const {
+  for (const auto& box : boxes_) {
+    if (box->control().name().Text() == control) return box->Text();
+  }
+  return {};
 }
 
 EditBox* FormWindow::BoxOf(HWND window) const {

@@ -41,6 +41,8 @@ class FormWindow {
   void Sync();
   // Lets the user move the window with the mouse button that is down now.
   void Drag();
+  // The text a text box's EDIT holds now.
+  std::wstring BoxText(const std::wstring& control) const;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -172,6 +172,10 @@ bool Win32Renderer::DeliverOne(ui::Form* modal, ui::InputSink& sink) {
   if (next == queue_.end()) return false;
   auto [form, event] = std::move(*next);
   queue_.erase(next);
+  if (event.kind == ui::InputEvent::Kind::Edit) {
+    // The box as it is now: the program may have changed the text since it was queued.
+    if (FormWindow* window = Find(*form)) event.text = window->BoxText(event.control);
+  }
   sink.Deliver(*form, event);
   return true;
 }
