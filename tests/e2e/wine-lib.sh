@@ -76,6 +76,19 @@ wine_click() {
   sleep 0.2
 }
 
+# Presses the button at a pixel of a window, moves the mouse by (dx, dy) and releases it.
+wine_drag() {
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+  sleep 0.3
+  xdotool mousemove_relative --sync -- "$4" "$5"
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# The window's place on the screen as "x,y".
+wine_position() { xdotool getwindowgeometry "$1" | sed -n -E 's/^ *Position: ([0-9-]+,[0-9-]+).*/\1/p'; }
+
 # The whole screen as a PNG file.
 wine_screenshot() { import -window root "$1"; }
 

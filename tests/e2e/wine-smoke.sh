@@ -34,12 +34,19 @@ text1_new=(259 71)     # the change-password window's first box
 text2_new=(258 117)    # and its confirmation box
 prompt_ok=(275 39)     # the prompt's drawn OK
 main_ok=(389 242)      # the main window's drawn OK
+main_strip=(100 20)    # the main window's title strip
 
 main_window_ok() {
   local main
   main=$(wine_wait_window 'Cofrix') || return 1
   check "the main window is its picture's 480 x 288 pixels" size_is "$main" 480x288
   wine_screenshot "$out/$1-main.png"
+  if [ "$1" = second ]; then
+    local before
+    before=$(wine_position "$main")
+    wine_drag "$main" "${main_strip[@]}" 40 30
+    check "the title strip drags the main window" test "$(wine_position "$main")" != "$before"
+  fi
   wine_click "$main" "${main_ok[@]}"
   wine_wait_exit 20
 }

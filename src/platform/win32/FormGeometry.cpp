@@ -38,6 +38,11 @@ RECT ControlRect(const ui::Control& control, int dpi) {
 
 WindowStyles StylesFor(const ui::Form& form) {
   WindowStyles styles{WS_POPUP | WS_CLIPCHILDREN, 0};
+  // The program's only windows with a border are tool windows with a close box.
+  if (form.nonClientWidth > 0 || form.nonClientHeight > 0) {
+    styles.style |= WS_CAPTION | WS_SYSMENU;
+    styles.exStyle |= WS_EX_TOOLWINDOW;
+  }
   // A popup without an owner would get a taskbar button; a tool window never does.
   if (!form.showInTaskbar) styles.exStyle |= WS_EX_TOOLWINDOW;
   if (form.topMost) styles.exStyle |= WS_EX_TOPMOST;

@@ -73,6 +73,13 @@ TEST(FormGeometry, StylesFollowTheForm) {
   WindowStyles changed = StylesFor(form);
   EXPECT_TRUE(changed.exStyle & WS_EX_TOPMOST);
   EXPECT_FALSE(changed.exStyle & WS_EX_TOOLWINDOW);
+
+  // A form with a border is a tool window with a caption and a close box.
+  form.nonClientHeight = 375;
+  WindowStyles bordered = StylesFor(form);
+  EXPECT_EQ(bordered.style & (WS_CAPTION | WS_SYSMENU),
+            static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
+  EXPECT_TRUE(bordered.exStyle & WS_EX_TOOLWINDOW);
 }
 
 // The rest needs real windows; ctest under Wine without a display has none.
