@@ -13,47 +13,104 @@
 
 #include "platform/Http.h"
 #include "platform/Text.h"
+#include "platform/posix/LazyLibrary.h"
 #include "platform/posix/PathMapping.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace cofrix::platform::posix {
 namespace {
 
+// Nothing when libcurl is missing; then no read starts, and every handle below was made
+// by these functions.
+struct CurlFunctions {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&curl_free) free = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_poll) multiPoll = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  decltype(&curl_url_cleanup) urlCleanup = nullptr;
+  decltype(&curl_url_set) urlSet = nullptr;
+  decltype(&curl_url_get) urlGet = nullptr;
+  decltype(&curl_url) url = nullptr;
+};
+
+std::optional<CurlFunctions> FindCurlFunctions() {
+  void* library = CurlLibrary();
+  CurlFunctions functions;
+  if (!FindFunction(library, "curl_global_init", functions.globalInit) ||
+      !FindFunction(library, "curl_easy_init", functions.easyInit) ||
+      !FindFunction(library, "curl_easy_cleanup", functions.easyCleanup) ||
+      !FindFunction(library, "curl_easy_setopt", functions.easySetopt) ||
+      !FindFunction(library, "curl_easy_getinfo", functions.easyGetinfo) ||
+      !FindFunction(library, "curl_free", functions.free) ||
+      !FindFunction(library, "curl_multi_init", functions.multiInit) ||
+      !FindFunction(library, "curl_multi_cleanup", functions.multiCleanup) ||
+      !FindFunction(library, "curl_multi_add_handle", functions.multiAddHandle) ||
+      !FindFunction(library, "curl_multi_remove_handle", functions.multiRemoveHandle) ||
+      !FindFunction(library, "curl_multi_perform", functions.multiPerform) ||
+      !FindFunction(library, "curl_multi_poll", functions.multiPoll) ||
+      !FindFunction(library, "curl_multi_info_read", functions.multiInfoRead) ||
+      !FindFunction(library, "curl_slist_append", functions.slistAppend) ||
+      !FindFunction(library, "curl_slist_free_all", functions.slistFreeAll) ||
+      !FindFunction(library, "curl_url_cleanup", functions.urlCleanup) ||
+      !FindFunction(library, "curl_url_set", functions.urlSet) ||
+      !FindFunction(library, "curl_url_get", functions.urlGet) ||
+      !FindFunction(library, "curl_url", functions.url)) {
+    return std::nullopt;
+  }
+  return functions;
+}
+
+const CurlFunctions* Curl() {
+  static const std::optional<CurlFunctions> functions = FindCurlFunctions();
+  return functions ? &*functions : nullptr;
+}
+
 struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { Curl()->easyCleanup(easy); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { Curl()->multiCleanup(multi); }
 };
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { Curl()->urlCleanup(url); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl()->slistFreeAll(list); }
 };
 struct CurlText {
   char* text = nullptr;
-  ~CurlText() { curl_free(text); }
+  ~CurlText() { Curl()->free(text); }
 };
 
 using UniqueEasy = std::unique_ptr<CURL, EasyDeleter>;
 
 void InitialiseCurlOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl()->globalInit(CURL_GLOBAL_DEFAULT); });
 }
 
 // The address is judged by the parser that will fetch it, so no differently read address
 // can slip past: HTTPS anywhere, HTTP only to this machine.
 bool IsPermittedUrl(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  std::unique_ptr<CURLU, UrlDeleter> parsed(Curl()->url());
+  if (!parsed || Curl()->urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     return false;
   }
   CurlText scheme;
   CurlText host;
-  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK) {
+  if (Curl()->urlGet(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
+      Curl()->urlGet(parsed.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK) {
     return false;
   }
   const std::string schemeName = scheme.text;
@@ -77,22 +134,22 @@ class Transfer {
   const std::string& hostFile() const { return hostFile_; }
 
   bool Configure(const std::string& url) {
-    easy_.reset(curl_easy_init());
-    headers_.reset(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+    easy_.reset(Curl()->easyInit());
+    headers_.reset(Curl()->slistAppend(nullptr, "Cache-Control: no-cache"));
     if (!easy_ || !headers_) return false;
-    headers_.reset(curl_slist_append(headers_.release(), "Pragma: no-cache"));
+    headers_.reset(Curl()->slistAppend(headers_.release(), "Pragma: no-cache"));
     CURL* easy = easy_.get();
-    return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK;
+    return Curl()->easySetopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_MAXREDIRS, 5L) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+           Curl()->easySetopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK;
   }
 
   // The file is closed before anyone is told it is complete.
@@ -106,7 +163,7 @@ class Transfer {
   size_t Append(const char* data, size_t length) {
     // Only a successful answer's body is the file; any other is read and dropped.
     long status = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easyGetinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300) return length;
     for (size_t written = 0; written < length;) {
       const ssize_t result = write(file_.get(), data + written, length - written);
@@ -118,7 +175,7 @@ class Transfer {
     }
     bytesRead_ += length;
     curl_off_t expected = -1;
-    curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    Curl()->easyGetinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     // Reported only when data came, so a silent server shows no activity.
     events_.OnProgress(bytesRead_, expected > 0 ? static_cast<uint64_t>(expected) : 0, id_);
     return length;
@@ -137,8 +194,9 @@ class Transfer {
 class CurlDownloads final : public HttpDownloads {
  public:
   CurlDownloads() {
+    if (Curl() == nullptr) return;
     InitialiseCurlOnce();
-    multi_.reset(curl_multi_init());
+    multi_.reset(Curl()->multiInit());
   }
   ~CurlDownloads() override {
     while (!transfers_.empty()) Cancel(transfers_.begin()->first);
@@ -155,7 +213,7 @@ class CurlDownloads final : public HttpDownloads {
     if (!file) return false;
     auto transfer = std::make_unique<Transfer>(id, hostFile, std::move(file), events);
     if (!transfer->Configure(utf8Url) ||
-        curl_multi_add_handle(multi_.get(), transfer->easy()) != CURLM_OK) {
+        Curl()->multiAddHandle(multi_.get(), transfer->easy()) != CURLM_OK) {
       unlink(hostFile.c_str());
       return false;
     }
@@ -166,7 +224,7 @@ class CurlDownloads final : public HttpDownloads {
   void Cancel(const std::wstring& id) override {
     auto found = transfers_.find(id);
     if (found == transfers_.end()) return;
-    curl_multi_remove_handle(multi_.get(), found->second->easy());
+    Curl()->multiRemoveHandle(multi_.get(), found->second->easy());
     found->second->CloseFile();
     unlink(found->second->hostFile().c_str());
     transfers_.erase(found);
@@ -175,10 +233,10 @@ class CurlDownloads final : public HttpDownloads {
   void Poll(int maxWaitMilliseconds) override {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_.get(), &running);
+    Curl()->multiPerform(multi_.get(), &running);
     if (running > 0 && !AnyFinished()) {
-      curl_multi_poll(multi_.get(), nullptr, 0, maxWaitMilliseconds, nullptr);
-      curl_multi_perform(multi_.get(), &running);
+      Curl()->multiPoll(multi_.get(), nullptr, 0, maxWaitMilliseconds, nullptr);
+      Curl()->multiPerform(multi_.get(), &running);
     }
     DeliverFinished();
   }
@@ -191,10 +249,10 @@ class CurlDownloads final : public HttpDownloads {
 
   bool AnyFinished() {
     int queued = 0;
-    CURLMsg* message = curl_multi_info_read(multi_.get(), &queued);
+    CURLMsg* message = Curl()->multiInfoRead(multi_.get(), &queued);
     if (!message) return false;
     pending_.push_back(*message);
-    while ((message = curl_multi_info_read(multi_.get(), &queued)) != nullptr) {
+    while ((message = Curl()->multiInfoRead(multi_.get(), &queued)) != nullptr) {
       pending_.push_back(*message);
     }
     return true;
@@ -208,11 +266,11 @@ class CurlDownloads final : public HttpDownloads {
     for (const CURLMsg& message : pending_) {
       if (message.msg != CURLMSG_DONE) continue;
       Transfer* transfer = nullptr;
-      curl_easy_getinfo(message.easy_handle, CURLINFO_PRIVATE, &transfer);
+      Curl()->easyGetinfo(message.easy_handle, CURLINFO_PRIVATE, &transfer);
       if (!transfer) continue;
       auto found = transfers_.find(transfer->id());
       if (found == transfers_.end() || found->second.get() != transfer) continue;
-      curl_multi_remove_handle(multi_.get(), transfer->easy());
+      Curl()->multiRemoveHandle(multi_.get(), transfer->easy());
       transfer->CloseFile();
       finished.push_back({std::move(found->second), message.data.result});
       transfers_.erase(found);
@@ -220,7 +278,7 @@ class CurlDownloads final : public HttpDownloads {
     pending_.clear();
     for (const Finished& done : finished) {
       long status = 0;
-      curl_easy_getinfo(done.transfer->easy(), CURLINFO_RESPONSE_CODE, &status);
+      Curl()->easyGetinfo(done.transfer->easy(), CURLINFO_RESPONSE_CODE, &status);
       // A redirect that was not followed, or any other answer without content, is no file.
       const bool succeeded = done.result == CURLE_OK && !done.transfer->writeFailed() &&
                              status >= 200 && status < 300;
