@@ -10,12 +10,14 @@
 #include "engine/EngineContext.h"
 #include "password/FrmAlteraSenha.h"
 #include "password/FrmSenha.h"
+#include "platform/Http.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
 #include "system/RegistryAccess.h"
 #include "ui/Desktop.h"
 #include "ui/Form1.h"
 #include "ui/FrmProgress.h"
+#include "update/FrmSobre.h"
 
 namespace cofrix::app {
 
@@ -79,17 +81,27 @@ class Session {
                                                         host_.system)
                                    .Show();
                              },
-                             // The About window is not part of the program yet.
-                             nullptr};
+                             [this] { update::FrmSobre(desktop_, UpdateContext()).Show(); }};
     ui::Form1(desktop_, std::move(context)).Show();
   }
 
  private:
+  update::UpdateWindowContext UpdateContext() {
+    if (!http_) http_ = platform::CreateHttpDownloads();
+    return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
+            host_.shell,
+            kVersion,
+            State().ApplicationTitle,
+            [](int exitCode) { platform::EndThisProcess(exitCode); }};
+  }
+
   platform::Platform& host_;
   system::clsRegistryAccess& registry_;
   std::unique_ptr<ui::Renderer> renderer_;
   ui::Desktop desktop_;
   platform::Platform port_;
+  // Made when the About window is first shown: most runs never go online.
+  std::unique_ptr<platform::HttpDownloads> http_;
 };
 
 }  // namespace

@@ -18,4 +18,7 @@ class Processes {
   virtual std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) = 0;
 };
 
+// Ends this process at once with that exit code, without closing its windows first.
+[[noreturn]] void EndThisProcess(int exitCode);
+
 }  // namespace cofrix::platform

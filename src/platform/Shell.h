@@ -12,6 +12,9 @@ class Shell {
   // Asks the shell to open a document with the program registered for it, in a normal
   // window, without waiting. False when the shell could not start anything.
   virtual bool OpenDocument(const std::wstring& path) = 0;
+  // As OpenDocument, but the program is asked to keep its window hidden; where windows
+  // cannot be hidden it opens as usual.
+  virtual bool OpenDocumentHidden(const std::wstring& path) { return OpenDocument(path); }
 };
 
 }  // namespace cofrix::platform

@@ -11,7 +11,8 @@ bool HasPlace(ControlKind kind) {
 
 bool HasFont(ControlKind kind) {
   return kind == ControlKind::Label || kind == ControlKind::TextBox ||
-         kind == ControlKind::PictureBox || kind == ControlKind::ComboBox;
+         kind == ControlKind::PictureBox || kind == ControlKind::ComboBox ||
+         kind == ControlKind::CommandButton;
 }
 
 bool AcceptsHeight(ControlKind kind) { return HasPlace(kind) && kind != ControlKind::ComboBox; }

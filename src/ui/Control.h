@@ -1,6 +1,6 @@
 #pragma once
 // One control of a form: a hot area, a label, a text box, a picture box, a timer, a line,
-// a combo box or a user control. Geometry is in twips, relative to the form's client area.
+// a combo box, a push button or a user control. Geometry is in twips, relative to the form's client area.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +17,17 @@ class Form;
 
 enum class Alignment { Left, Right, Center };
 
-enum class ControlKind { Image, Label, TextBox, PictureBox, Timer, Line, ComboBox, UserControl };
+enum class ControlKind {
+  Image,
+  Label,
+  TextBox,
+  PictureBox,
+  Timer,
+  Line,
+  ComboBox,
+  CommandButton,
+  UserControl
+};
 
 // Which properties a kind has; a property a control lacks is skipped, never an error.
 bool HasPlace(ControlKind kind);
@@ -76,6 +86,9 @@ class Control {
   uint32_t foreColor = 0;  // 0x00RRGGBB
   std::optional<uint32_t> backColor;  // none: the kind's own (a label is transparent)
   Alignment alignment = Alignment::Left;
+  // The picture box this control lies in: its place counts from the box's corner and the
+  // box clips it. Null: the form.
+  Control* container = nullptr;
   // What a user control drew, shown at the control's place; a new drawing replaces the
   // pointer rather than changing the picture a renderer may still be showing.
   std::shared_ptr<const PixelImage> drawing;

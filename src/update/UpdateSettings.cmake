@@ -1,12 +1,18 @@
 # The update check's build settings: the server it asks and the public key an installer's
 # signature must verify under. Both are replaced at run time by COFRIX_UPDATE_SERVER and
-# COFRIX_UPDATE_KEY.
+# COFRIX_UPDATE_KEY. The maker's site, whose support page the About window opens and which
+# a failed update names, is a build setting only.
 set(COFRIX_UPDATE_SERVER "https://update.talvex.example" CACHE STRING
     "Scheme and host of the update server")
+set(COFRIX_MAKER_SITE "https://www.talvex.example" CACHE STRING
+    "Scheme and host of the maker's web site")
 set(COFRIX_UPDATE_PUBLIC_KEY "" CACHE STRING
     "PEM text, or the path of a PEM file, of the key installers are signed with; empty: none verifies")
 if(NOT COFRIX_UPDATE_SERVER MATCHES "^https?://[^\"\\\\ ]+$")
   message(FATAL_ERROR "COFRIX_UPDATE_SERVER must be an http or https address without quotes or blanks")
+endif()
+if(NOT COFRIX_MAKER_SITE MATCHES "^https?://[^\"\\\\ ]+$")
+  message(FATAL_ERROR "COFRIX_MAKER_SITE must be an http or https address without quotes or blanks")
 endif()
 if(COFRIX_UPDATE_PUBLIC_KEY AND EXISTS "${COFRIX_UPDATE_PUBLIC_KEY}")
   file(READ "${COFRIX_UPDATE_PUBLIC_KEY}" COFRIX_UPDATE_PUBLIC_KEY_PEM)

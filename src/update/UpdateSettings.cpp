@@ -10,6 +10,8 @@ std::wstring UpdateServer(platform::SystemInfo& system) {
   return server.empty() ? compiled::kUpdateServer : server;
 }
 
+std::wstring MakerSite() { return compiled::kMakerSite; }
+
 std::string UpdatePublicKey(platform::SystemInfo& system) {
   const std::wstring keyFile = system.Environment(L"COFRIX_UPDATE_KEY");
   if (keyFile.empty()) return compiled::kUpdatePublicKey;

@@ -28,10 +28,18 @@ bool Win32Shell::OpenInExplorer(const std::wstring& folder) {
   return true;
 }
 
-bool Win32Shell::OpenDocument(const std::wstring& path) {
-  HINSTANCE result = ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+namespace {
+
+bool Open(const std::wstring& path, int show) {
+  HINSTANCE result = ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, show);
   // Values up to 32 are error codes, as the function has always reported them.
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
+
+}  // namespace
+
+bool Win32Shell::OpenDocument(const std::wstring& path) { return Open(path, SW_SHOWNORMAL); }
+
+bool Win32Shell::OpenDocumentHidden(const std::wstring& path) { return Open(path, SW_HIDE); }
 
 }  // namespace cofrix::platform::win32

@@ -1,0 +1,133 @@
+#include "update/FrmSobre.h"
+
+#include <utility>
+
+#include "system/RegistryAccess.h"
+#include "ui/Desktop.h"
+#include "update/FrmUp.h"
+#include "update/GetUpdate.h"
+#include "update/UpdateSettings.h"
+#include "update/UpdateTexts.h"
+
+namespace cofrix::update {
+namespace {
+
+constexpr float kTwipsPerPixel = 15;  // the layout's design DPI
+constexpr float kFontSize = 8.25f;
+constexpr wchar_t kLabelFont[] = L"Tahoma";
+constexpr uint32_t kLinkColor = ui::Rgb(0, 0, 128);
+// The border and the small caption bar of a tool window.
+constexpr float kNonClientWidth = 6 * kTwipsPerPixel;
+constexpr float kNonClientHeight = 24 * kTwipsPerPixel;
+constexpr wchar_t kEditionKey[] = L"HKLM\\Software\\Talvex\\";
+constexpr wchar_t kEditionValue[] = L"Url";
+constexpr wchar_t kSupportPath[] = L"/html/suporte.php?programa=";
+// The product's name on the maker's site, whatever the window's title.
+constexpr wchar_t kProductName[] = L"Cofrix";
+
+void PlacePixels(ui::Control& control, float left, float top, float width, float height) {
+  control.left = left * kTwipsPerPixel;
+  control.top = top * kTwipsPerPixel;
+  control.width = width * kTwipsPerPixel;
+  control.height = height * kTwipsPerPixel;
+}
+
+ui::Control& AddLabel(ui::Form& form, std::wstring name, float left, float top, float width) {
+  ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
+  PlacePixels(label, left, top, width, 13);
+  label.fontName = kLabelFont;
+  label.fontSize = kFontSize;
+  return label;
+}
+
+ui::Control& AddLink(ui::Form& form, std::wstring name, float left, std::wstring caption,
+                     float width) {
+  ui::Control& link = AddLabel(form, std::move(name), left, 135, width);
+  link.caption = std::move(caption);
+  link.fontUnderline = true;
+  link.foreColor = kLinkColor;
+  return link;
+}
+
+}  // namespace
+
+FrmSobre::FrmSobre(ui::Desktop& desktop, UpdateWindowContext context)
+    : context_(std::move(context)), form_(desktop, L"FrmSobre"), dl_(context_.downloads) {
+  form_.width = 430 * kTwipsPerPixel;
+  form_.height = 189 * kTwipsPerPixel;
+  form_.nonClientWidth = kNonClientWidth;
+  form_.nonClientHeight = kNonClientHeight;
+  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+
+  ui::Control& product = form_.Add(ui::ControlKind::Image, L"Image1");
+  PlacePixels(product, 12, 9, 74, 145);
+  product.picture = sobreskin::kProduct;
+  AddLabel(form_, L"Label1", 104, 11, 310).fontBold = true;
+  AddLabel(form_, L"Label2", 104, 26, 310).caption = texts::kAboutSystems;
+  ui::Control& line = form_.Add(ui::ControlKind::Line, L"Line1");
+  line.x1 = 104 * kTwipsPerPixel;
+  line.y1 = line.y2 = 129 * kTwipsPerPixel;
+  line.x2 = 423 * kTwipsPerPixel;
+  ui::Control& support = AddLink(form_, L"Label7", 289, texts::kSupportLink, 80);
+  ui::Control& update = AddLink(form_, L"Label10", 376, texts::kUpdateLink, 46);
+  ui::Control& ok = form_.Add(ui::ControlKind::CommandButton, L"Command1");
+  PlacePixels(ok, 347, 157, 73, 24);
+  ok.caption = texts::kOk;
+  ok.fontName = kLabelFont;
+  ok.fontSize = kFontSize;
+  ui::Control& hand = form_.Add(ui::ControlKind::Image, L"Image5");
+  hand.visible = false;
+  hand.picture = sobreskin::kHandCursor;
+  PlacePixels(hand, 0, 0, 32, 32);
+  form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
+
+  form_.onLoad = [this] { Load(); };
+  support.onClick = [this] { OpenSupportPage(); };
+  update.onClick = [this] { CheckForUpdate(); };
+  ok.onClick = [this] { form_.Unload(); };
+}
+
+void FrmSobre::Show() { form_.Show(ui::Modality::Modal); }
+
+void FrmSobre::Load() {
+  form_.caption = texts::kAboutCaption + context_.title;
+  const std::wstring edition = context_.downloads.registry.ReadString(
+      kEditionKey + context_.title, kEditionValue, L"", false, false);
+  if (edition == kPartnerEditionCode) {
+    form_.Find(L"Label7")->visible = false;
+    form_.Find(L"Label10")->visible = false;
+  }
+  const ui::Picture& hand = form_.Find(L"Image5")->picture;
+  form_.Find(L"Label7")->mouseIcon = hand;
+  form_.Find(L"Label10")->mouseIcon = hand;
+  form_.Find(L"Label1")->caption =
+      texts::kAboutMaker + context_.title + L"  " + ShownVersion(context_.version);
+}
+
+void FrmSobre::OpenSupportPage() {
+  context_.shell.OpenDocument(MakerSite() + kSupportPath + kProductName);
+}
+
+std::wstring FrmSobre::GetUpdate() {
+  return update::GetUpdate(dl_, UpdateServer(context_.downloads.system), context_.version,
+                           context_.title);
+}
+
+void FrmSobre::CheckForUpdate() {
+  ui::Control& ok = *form_.Find(L"Command1");
+  ok.SetEnabled(false);
+  const std::wstring result = GetUpdate();
+  ok.SetEnabled(true);
+  ui::Desktop& desktop = form_.desktop();
+  if (!OffersUpdate(result)) {
+    desktop.Show(result);
+    return;
+  }
+  if (desktop.Show(UpdateQuestion(context_.version, result), ui::MessageButtons::YesNo) !=
+      ui::MessageAnswer::Yes) {
+    return;
+  }
+  FrmUp(desktop, context_, DownloadUrl(result)).Show();
+}
+
+}  // namespace cofrix::update

@@ -1,0 +1,98 @@
+#include "update/FrmUp.h"
+
+#include <utility>
+
+#include "ui/Desktop.h"
+#include "update/SignedInstaller.h"
+#include "update/UpdateSettings.h"
+#include "update/UpdateTexts.h"
+
+namespace cofrix::update {
+namespace {
+
+constexpr float kTwipsPerPixel = 15;  // the layout's design DPI
+constexpr float kFontSize = 8.25f;
+constexpr wchar_t kLabelFont[] = L"Tahoma";
+constexpr uint32_t kBarColor = ui::Rgb(49, 106, 197);
+// The border and the small caption bar of a tool window.
+constexpr float kNonClientWidth = 6 * kTwipsPerPixel;
+constexpr float kNonClientHeight = 24 * kTwipsPerPixel;
+
+void PlacePixels(ui::Control& control, float left, float top, float width, float height) {
+  control.left = left * kTwipsPerPixel;
+  control.top = top * kTwipsPerPixel;
+  control.width = width * kTwipsPerPixel;
+  control.height = height * kTwipsPerPixel;
+}
+
+ui::Control& AddLabel(ui::Form& form, std::wstring name, float top, bool bold) {
+  ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
+  PlacePixels(label, 6, top, 290, 13);
+  label.fontName = kLabelFont;
+  label.fontSize = kFontSize;
+  label.fontBold = bold;
+  return label;
+}
+
+ui::Control& AddProgressBar(ui::Form& form) {
+  ui::Control& bar = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
+  PlacePixels(bar, 6, 31, 290, 11);
+  return bar;
+}
+
+}  // namespace
+
+FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl)
+    : context_(std::move(context)),
+      downloadUrl_(std::move(downloadUrl)),
+      form_(desktop, L"FrmUp"),
+      progressBar_(AddProgressBar(form_)),
+      dl_(context_.downloads) {
+  form_.caption = texts::kInstallerCaption;
+  form_.width = 307 * kTwipsPerPixel;
+  form_.height = 69 * kTwipsPerPixel;
+  form_.nonClientWidth = kNonClientWidth;
+  form_.nonClientHeight = kNonClientHeight;
+  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  AddLabel(form_, L"Label1", 3, true);
+  AddLabel(form_, L"Label2", 16, false).caption = texts::kDownloading;
+  progressBar_.SetFont({L"MS Sans Serif", kFontSize});
+  progressBar_.SetBrushStyle(0);
+  progressBar_.SetColor(kBarColor);
+  form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
+
+  form_.onLoad = [this] {
+    form_.Find(L"Label1")->caption = texts::kInstallerHeading + context_.title;
+  };
+  form_.onActivate = [this] {
+    if (!downloadStarted_) RunDownload();
+  };
+}
+
+void FrmUp::Show() { form_.Show(ui::Modality::Modal); }
+
+std::wstring FrmUp::InstallerPath() const {
+  return update::InstallerPath(context_.downloads.system.Environment(L"TEMP"), context_.title);
+}
+
+void FrmUp::RunDownload() {
+  downloadStarted_ = true;
+  // Lets the window be drawn before the download holds the program.
+  form_.desktop().DoEvents();
+  const std::wstring installer = InstallerPath();
+  const int16_t status = DownloadSignedInstaller(
+      dl_, context_.downloads.files, downloadUrl_, installer, progressBar_,
+      UpdatePublicKey(context_.downloads.system), kTimeOutSeconds);
+  if (status != read_status::kComplete) return Fail(texts::kDownloadFailed);
+  if (!context_.downloads.files.Exists(installer)) return Fail(texts::kInstallerMissing);
+  form_.desktop().Show(texts::kClosingFor + context_.title + texts::kClosingReason);
+  context_.shell.OpenDocumentHidden(installer);
+  context_.endProcess(1);
+}
+
+void FrmUp::Fail(const std::wstring& reason) {
+  form_.desktop().Show(reason + L"\r\r" + texts::kTryLater + MakerSite());
+  form_.Unload();
+}
+
+}  // namespace cofrix::update

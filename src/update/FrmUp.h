@@ -1,0 +1,47 @@
+#pragma once
+// The update installer window: once shown, it downloads the new version's installer with
+// its signature while its bar shows the progress, starts the installer and ends the whole
+// program so that the installer can replace it; on failure it says so and closes.
+#include <string>
+
+#include "ui/Form.h"
+#include "update/Downloader.h"
+#include "update/ProgressBarXP.h"
+#include "update/UpdateWindowContext.h"
+
+namespace cofrix::ui {
+class Desktop;
+}
+
+namespace cofrix::update {
+
+class FrmUp {
+ public:
+  // Seconds without data after which the download is given up.
+  static constexpr int32_t kTimeOutSeconds = 30;
+
+  FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl);
+  FrmUp(const FrmUp&) = delete;
+  FrmUp& operator=(const FrmUp&) = delete;
+
+  // Shows the window modally; returns once it has closed after a failure.
+  void Show();
+
+  ui::Form& form() { return form_; }
+  const ProgressBarXP& progressBar() const { return progressBar_; }
+  // TEMP, a backslash, the title without blanks and ".exe".
+  std::wstring InstallerPath() const;
+
+ private:
+  void RunDownload();
+  void Fail(const std::wstring& reason);
+
+  UpdateWindowContext context_;
+  std::wstring downloadUrl_;
+  ui::Form form_;
+  ProgressBarXP progressBar_;
+  DL dl_;
+  bool downloadStarted_ = false;
+};
+
+}  // namespace cofrix::update

@@ -1,0 +1,135 @@
+// The About window: its version label, the edition that hides the links, the support page,
+// and the update check up to the installer window.
+#include "update/FrmSobre.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "update/UpdateSettings.h"
+#include "update/UpdateWindowHarness.h"
+
+namespace cofrix::update {
+namespace {
+
+constexpr char kRequest[] = "/update.php?prog=Cofrix";
+constexpr wchar_t kEditionKey[] = L"HKLM\\Software\\Talvex\\Cofrix";
+
+class FrmSobreTest : public testing::Test, public test::UpdateWindowHarness {
+ protected:
+  void Offer(const std::string& version) {
+    const std::wstring installer = server.Url("/setup.exe");
+    server.Serve(kRequest, test::Ok("!*!Nova versão!*!" + version + "!*!" +
+                                    std::string(installer.begin(), installer.end()) + "!*!"));
+  }
+
+  bool Shows(FrmSobre& window, const wchar_t* name) { return window.form().Find(name)->visible; }
+};
+
+TEST_F(FrmSobreTest, TheVersionShowsItsRevisionOnlyWhenNotZero) {
+  const std::pair<ProgramVersion, std::wstring> cases[] = {
+      {{1, 5, 0}, L"Talvex - Cofrix  1.5"},
+      {{1, 5, 2}, L"Talvex - Cofrix  1.5.2"},
+  };
+  for (const auto& [version, label] : cases) {
+    UpdateWindowContext context = Context();
+    context.version = version;
+    FrmSobre window(desktop, context);
+    desktop.Load(window.form());
+    EXPECT_EQ(window.form().Find(L"Label1")->caption, label);
+    EXPECT_EQ(window.form().caption, L" Sobre o Cofrix");
+    desktop.Unload(window.form());
+  }
+}
+
+TEST_F(FrmSobreTest, ThePartnerEditionHidesBothLinksAndAnyOtherValueShowsThem) {
+  const std::pair<std::optional<std::wstring>, bool> cases[] = {
+      {kPartnerEditionCode, false}, {L"ps", true}, {L"http://talvex.example", true},
+      {L"", true}, {std::nullopt, true},
+  };
+  for (const auto& [edition, shown] : cases) {
+    SCOPED_TRACE(testing::Message() << (edition ? "a value" : "no value"));
+    registryAccess.KillValue(kEditionKey, L"Url");
+    if (edition) registryAccess.WriteString(kEditionKey, L"Url", *edition);
+    FrmSobre window(desktop, Context());
+    desktop.Load(window.form());
+    EXPECT_EQ(Shows(window, L"Label7"), shown);
+    EXPECT_EQ(Shows(window, L"Label10"), shown);
+    desktop.Unload(window.form());
+  }
+}
+
+TEST_F(FrmSobreTest, TheSupportLinkOpensTheMakersPageAndOkCloses) {
+  FrmSobre window(desktop, Context());
+  renderer.Feed(L"click Label7\nclick Command1");
+  window.Show();
+  EXPECT_EQ(shell.opened, std::vector<std::wstring>{
+                              MakerSite() + L"/html/suporte.php?programa=Cofrix"});
+  EXPECT_FALSE(window.form().IsLoaded());
+  EXPECT_EQ(renderer.answersLeft(), 0u);
+}
+
+TEST_F(FrmSobreTest, NoHigherVersionOrNoAnswerIsOnlyAMessage) {
+  const std::pair<test::Reply, std::wstring> cases[] = {
+      {test::Ok("!*!Nova!*!1.5.0!*!https://x.example/s.exe!*!"),
+       L"Você já está utilizando a versão mais recente do Cofrix"},
+      {test::Ok("<html>manutenção</html>"), L"Não foi possível conectar ao servidor"},
+  };
+  for (const auto& [reply, message] : cases) {
+    server.Serve(kRequest, reply);
+    FrmSobre window(desktop, Context());
+    renderer.Feed(L"click Label10\nok\nclick Command1");
+    window.Show();
+    EXPECT_EQ(Messages().back(), message);
+    EXPECT_EQ(renderer.answersLeft(), 0u);  // OK was enabled again and closed the window
+  }
+}
+
+TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
+  Offer("1.6.0");
+  PublishInstaller("/setup.exe", test::vectors::kSigned);
+  FrmSobre window(desktop, Context());
+  onEnd = [&] { desktop.Unload(window.form()); };
+  renderer.Feed(L"click Label10\nno\nclick Label10\nyes\nok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                            L"Você está utilizando a versão 1.5\r\n\r\n"
+                            L"Deseja atualizar para a versão 1.6.0 agora?",
+                            L"Você está utilizando a versão 1.5\r\n\r\n"
+                            L"Deseja atualizar para a versão 1.6.0 agora?",
+                            L"O Cofrix será fechado para que a atualização seja feita."}));
+  EXPECT_EQ(endedWith, 1);
+  ASSERT_EQ(shell.openedHidden.size(), 1u);
+  EXPECT_EQ(shell.openedHidden[0], test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
+}
+
+TEST_F(FrmSobreTest, AFailedUpdateLeavesTheAboutWindowUsableForAFreshTry) {
+  Offer("2.0.0");
+  FrmSobre window(desktop, Context());
+  renderer.Feed(L"click Label10\nyes\nok\nclick Label10\nyes\nok\nclick Command1");
+  window.Show();
+
+  const std::wstring failed = std::wstring(L"Não foi possivel fazer o download da atualização") +
+                              L"\r\rTente novamente mais tarde ou faça o download no site " +
+                              MakerSite();
+  const std::vector<std::wstring> messages = Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[1], failed);
+  EXPECT_EQ(messages[3], failed);
+  // Each try had its own installer window, which asked the server again.
+  size_t installerWindows = 0;
+  for (const ui::TranscriptRecord& record : renderer.transcript()) {
+    if (record.kind == ui::TranscriptRecord::Kind::Show && record.form == L"FrmUp") {
+      ++installerWindows;
+    }
+  }
+  EXPECT_EQ(installerWindows, 2u);
+  EXPECT_FALSE(endedWith);
+  EXPECT_FALSE(window.form().IsLoaded());
+}
+
+}  // namespace
+}  // namespace cofrix::update

@@ -1,0 +1,99 @@
+// The update installer window: the signed download, the installer started and the process
+// ended, and each failure's message.
+#include "update/FrmUp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "update/UpdateSettings.h"
+#include "update/UpdateTexts.h"
+#include "update/UpdateWindowHarness.h"
+
+namespace cofrix::update {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring DownloadFailedMessage() {
+  return std::wstring(texts::kDownloadFailed) + L"\r\r" + texts::kTryLater + MakerSite();
+}
+
+class FrmUpTest : public testing::Test, public test::UpdateWindowHarness {
+ protected:
+  std::string installer = test::vectors::kSigned;
+  fs::path installerFile = temp.path() / "Cofrix.exe";
+};
+
+TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheInstallerAndEndsWithCode1) {
+  PublishInstaller("/setup.exe", installer);
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  onEnd = [&] { window.form().Unload(); };
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{
+                            L"O Cofrix será fechado para que a atualização seja feita."});
+  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
+  EXPECT_EQ(shell.openedHidden, std::vector<std::wstring>{window.InstallerPath()});
+  EXPECT_EQ(endedWith, 1);
+  std::ifstream file(installerFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
+  EXPECT_EQ(window.form().caption, L" Talvex Update");
+  EXPECT_EQ(window.form().Find(L"Label1")->caption, L"Talvex - Update do Cofrix");
+}
+
+struct FailureCase {
+  const char* name;
+  std::string key;
+  test::Reply installer;
+};
+
+TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
+  const FailureCase cases[] = {
+      {"signed with another key", test::vectors::kOtherPublicKey, test::Ok(installer)},
+      {"changed on the way", test::vectors::kPublicKey, test::Ok(installer + "virus")},
+      {"stops at 50 %", test::vectors::kPublicKey, test::Partial(installer, installer.size() / 2)},
+      {"not there", test::vectors::kPublicKey, test::WithStatus("404 Not Found", "")},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PublishInstaller("/setup.exe", installer);
+    server.Serve("/setup.exe", c.installer);
+    UseKey(c.key);
+    FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+    renderer.Feed(L"ok");
+    const size_t before = Messages().size();
+    window.Show();
+
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_EQ(Messages().back(), DownloadFailedMessage());
+    EXPECT_FALSE(window.form().IsLoaded());
+    EXPECT_TRUE(FilesInTemp().empty());
+    EXPECT_TRUE(shell.openedHidden.empty());
+    EXPECT_FALSE(endedWith);
+  }
+}
+
+TEST_F(FrmUpTest, ASilentServerIsGivenUpAfterThirtySecondsWithoutData) {
+  PublishInstaller("/setup.exe", installer);
+  server.Serve("/setup.exe.sig", test::Silent());
+  test::SecondsPerPassClock clock(desktop);
+  FrmUp window(desktop, Context(&clock), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+  server.CloseHeldConnections();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{DownloadFailedMessage()});
+  // The window gave up only after the time-out, on the desktop's virtual clock.
+  const double gaveUp =
+      (renderer.transcript().back().seconds - renderer.transcript().front().seconds) * 1000;
+  EXPECT_GE(gaveUp, FrmUp::kTimeOutSeconds);
+  EXPECT_LT(gaveUp, FrmUp::kTimeOutSeconds + 5);
+  EXPECT_FALSE(endedWith);
+}
+
+}  // namespace
+}  // namespace cofrix::update

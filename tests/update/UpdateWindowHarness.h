@@ -1,0 +1,121 @@
+#pragma once
+// The About and update installer windows on a headless desktop, with a real downloader
+// against a server on loopback, a scratch TEMP folder, the test signing key and a shell and
+// process end that only record what they were asked.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Http.h"
+#include "platform/Platform.h"
+#include "support/FakeSystemInfo.h"
+#include "support/HostPaths.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
+#include "support/TestRegistry.h"
+#include "support/WindowsPath.h"
+#include "system/RegistryAccess.h"
+#include "ui/Desktop.h"
+#include "ui/HeadlessRenderer.h"
+#include "update/SignatureVectors.h"
+#include "update/UpdateWindowContext.h"
+
+namespace cofrix::test {
+
+class RecordingShell : public platform::Shell {
+ public:
+  bool OpenInExplorer(const std::wstring& folder) override {
+    opened.push_back(folder);
+    return true;
+  }
+  bool OpenDocument(const std::wstring& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  bool OpenDocumentHidden(const std::wstring& path) override {
+    openedHidden.push_back(path);
+    return true;
+  }
+  std::vector<std::wstring> opened;
+  std::vector<std::wstring> openedHidden;
+};
+
+// The desktop's virtual clock with each of its milliseconds taken as a second, so that a
+// wait of half a minute costs some thirty passes.
+class SecondsPerPassClock : public platform::Clock {
+ public:
+  explicit SecondsPerPassClock(ui::Desktop& desktop) : desktop_(desktop) {}
+  double Seconds() override { return desktop_.Seconds() * 1000; }
+
+ private:
+  ui::Desktop& desktop_;
+};
+
+class UpdateWindowHarness {
+ public:
+  UpdateWindowHarness() : registryAccess(testRegistry.registry()) {
+    UseKey(vectors::kPublicKey);
+    system.environment[L"TEMP"] = WindowsPathOf(temp.path());
+    system.environment[L"COFRIX_UPDATE_KEY"] = WideName(keyFile);
+    system.environment[L"COFRIX_UPDATE_SERVER"] = server.Url("");
+  }
+
+  // The public key installers must be signed with.
+  void UseKey(const std::string& pem) {
+    std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << pem;
+  }
+
+  update::UpdateWindowContext Context(platform::Clock* clock = nullptr) {
+    return {{*http, platform::HostPlatform().files, system, registryAccess,
+             clock != nullptr ? *clock : desktop.clock(), desktop.events()},
+            shell,
+            {1, 5, 0},
+            L"Cofrix",
+            [this](int exitCode) {
+              endedWith = exitCode;
+              if (onEnd) onEnd();
+            }};
+  }
+
+  // An installer and its signature as the maker publishes them.
+  void PublishInstaller(const std::string& path, const std::string& installer) {
+    server.Serve(path, Ok(installer));
+    server.Serve(path + ".sig", Ok(vectors::FromHex(vectors::kSignatures[0])));
+  }
+
+  std::vector<std::wstring> Messages() const {
+    std::vector<std::wstring> texts;
+    for (const ui::TranscriptRecord& record : renderer.transcript()) {
+      if (record.kind == ui::TranscriptRecord::Kind::Message) texts.push_back(record.text);
+    }
+    return texts;
+  }
+
+  std::vector<std::string> FilesInTemp() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TempFolder temp;
+  TempFolder keys;
+  std::filesystem::path keyFile = keys.path() / "update-key.pem";
+  TestRegistry testRegistry;
+  system::clsRegistryAccess registryAccess;
+  FakeSystemInfo system;
+  std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
+  LoopbackServer server;
+  RecordingShell shell;
+  ui::HeadlessRenderer renderer;
+  ui::Desktop desktop{renderer};
+  std::optional<int> endedWith;
+  // What stands for the end of the process in a test, which goes on afterwards.
+  std::function<void()> onEnd;
+};
+
+}  // namespace cofrix::test
