@@ -23,7 +23,31 @@ bool IsClickable(const ui::Control& control) {
   return control.visible && control.enabled() && control.onClick &&
          (control.kind() == ui::ControlKind::Image ||
           control.kind() == ui::ControlKind::PictureBox ||
-          control.kind() == ui::ControlKind::Label);
+          control.kind() == ui::ControlKind::Label ||
+          control.kind() == ui::ControlKind::CommandButton);
+}
+
+// A menu line: the control's name, and the text it shows where it shows one.
+std::wstring MenuText(const ui::Control& control) {
+  std::wstring caption = control.caption;
+  auto isPadding = [](wchar_t c) { return c == L' ' || c == L'|'; };
+  while (!caption.empty() && isPadding(caption.back())) caption.pop_back();
+  while (!caption.empty() && isPadding(caption.front())) caption.erase(0, 1);
+  const std::wstring name = control.name().Text();
+  return caption.empty() ? name : name + L" (" + caption + L")";
+}
+
+// Escape for a window that takes keys; for one that does not, the close that the window
+// manager offers every window, so that "Esc) fechar" always leaves it.
+ui::InputEvent EscapeFor(const ui::Form& form) {
+  ui::InputEvent event;
+  if (form.onKeyDown) {
+    event.kind = ui::InputEvent::Kind::Key;
+    event.key = ui::key::kEscape;
+  } else {
+    event.kind = ui::InputEvent::Kind::Close;
+  }
+  return event;
 }
 
 std::wstring Title(const ui::Form& form) {
@@ -40,6 +64,20 @@ double ProgressOf(const ui::Form& form) {
     }
   }
   return 1.0;
+}
+
+// The text box a user moves on to after this one: the next that can take text.
+ui::Control* NextTextBox(const ui::Form& form, const ui::Control& box) {
+  bool after = false;
+  for (const auto& control : form.controls()) {
+    if (control.get() == &box) {
+      after = true;
+    } else if (after && control->kind() == ui::ControlKind::TextBox && control->visible &&
+               control->enabled()) {
+      return control.get();
+    }
+  }
+  return nullptr;
 }
 
 std::optional<ui::MessageAnswer> ChoiceFor(const std::string& line, ui::MessageButtons buttons) {
@@ -156,7 +194,7 @@ void TtyRenderer::Ask(ui::Form& form) {
   for (const auto& control : form.controls()) {
     if (!IsClickable(*control)) continue;
     menu_.push_back(control->name().Text());
-    text += L"  " + std::to_wstring(menu_.size()) + L") " + menu_.back() + L"\n";
+    text += L"  " + std::to_wstring(menu_.size()) + L") " + MenuText(*control) + L"\n";
   }
   Write(text + L"  Esc) fechar\n> ");
 }
@@ -202,9 +240,7 @@ std::optional<std::string> TtyRenderer::ReadLine(std::optional<double> deadline)
 void TtyRenderer::Answer(ui::Form& form, const std::string& line, ui::InputSink& sink) {
   ui::InputEvent event;
   if (line.size() == 1 && line[0] == kEscapeCharacter) {
-    event.kind = ui::InputEvent::Kind::Key;
-    event.key = ui::key::kEscape;
-    sink.Deliver(form, event);
+    sink.Deliver(form, EscapeFor(form));
     return;
   }
   ui::Control* box = form.focus();
@@ -212,6 +248,14 @@ void TtyRenderer::Answer(ui::Form& form, const std::string& line, ui::InputSink&
     event.kind = ui::InputEvent::Kind::Type;
     event.text = Utf8ToWide(line);
     sink.Deliver(form, event);
+    // A window of several boxes (a password and its confirmation) is filled box by box, the
+    // user moving on to the next as with a click into it; Enter follows the last.
+    if (ui::Control* next = NextTextBox(form, *box)) {
+      event.kind = ui::InputEvent::Kind::MouseDown;
+      event.control = next->name().Text();
+      sink.Deliver(form, event);
+      return;
+    }
     event.kind = ui::InputEvent::Kind::Key;
     event.key = ui::key::kReturn;
     sink.Deliver(form, event);
@@ -219,9 +263,7 @@ void TtyRenderer::Answer(ui::Form& form, const std::string& line, ui::InputSink&
   }
   std::wstring word = ToLower(Utf8ToWide(line));
   if (word == L"esc") {
-    event.kind = ui::InputEvent::Kind::Key;
-    event.key = ui::key::kEscape;
-    sink.Deliver(form, event);
+    sink.Deliver(form, EscapeFor(form));
     return;
   }
   size_t choice = 0;

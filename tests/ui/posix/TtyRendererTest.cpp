@@ -100,6 +100,26 @@ TEST_F(TtyRendererTest, PasswordIsReadWithoutEchoAndEchoComesBack) {
   EXPECT_TRUE(EchoOn());
 }
 
+TEST_F(TtyRendererTest, BoxesAreFilledInTurnAndEnterFollowsTheLast) {
+  ui::Form form(*desktop_, L"FrmAlteraSenha");
+  ui::Control& first = form.Add(ui::ControlKind::TextBox, L"Text1");
+  ui::Control& second = form.Add(ui::ControlKind::TextBox, L"Text2");
+  ui::Control& hidden = form.Add(ui::ControlKind::TextBox, L"Text3");
+  hidden.visible = false;
+  std::wstring entered;
+  form.keyPreview = true;
+  form.onKeyDown = [&](int key) {
+    if (key == ui::key::kReturn) entered = first.text + L"/" + second.text;
+    form.Unload();
+  };
+  Type("segredo\nconfirmada\n");
+  form.Show(ui::Modality::Modal);
+
+  EXPECT_EQ(entered, L"segredo/confirmada");
+  EXPECT_NE(Shown().find("Text2: "), std::string::npos);
+  EXPECT_EQ(shown_.find("Text3"), std::string::npos);
+}
+
 TEST_F(TtyRendererTest, ClosedTerminalClosesTheWindowAsEscapeWould) {
   PasswordWindow window(*desktop_);
   std::thread program([&] { window.form.Show(ui::Modality::Modal); });
@@ -151,6 +171,26 @@ TEST_F(TtyRendererTest, MenuOffersTheVisibleClickablePicturesByNumber) {
   EXPECT_EQ(clicked, L"Image1(3)");
   EXPECT_NE(Shown().find("1) Image1(1)\r\n  2) Image1(3)\r\n  Esc"), std::string::npos);
   EXPECT_EQ(shown_.find("Image2"), std::string::npos);
+}
+
+TEST_F(TtyRendererTest, MenuNamesWhatLabelsAndButtonsShowAndEscapeLeavesAnyWindow) {
+  ui::Form form(*desktop_, L"FrmSobre");
+  ui::Control& help = form.Add(ui::ControlKind::Label, L"Label5");
+  help.caption = L"Ajuda     |";
+  help.onClick = [] {};
+  ui::Control& ok = form.Add(ui::ControlKind::CommandButton, L"Command1");
+  ok.caption = L"OK";
+  bool okClicked = false;
+  ok.onClick = [&] { okClicked = true; };
+
+  // The window takes no keys: Escape closes it all the same.
+  Type("2\nesc\n");
+  form.Show(ui::Modality::Modal);
+
+  EXPECT_TRUE(okClicked);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_NE(Shown().find("1) Label5 (Ajuda)\r\n  2) Command1 (OK)\r\n"), std::string::npos)
+      << shown_;
 }
 
 TEST_F(TtyRendererTest, ProgressWindowIsDrawnAsABarThatFills) {
