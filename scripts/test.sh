@@ -62,12 +62,29 @@ run_unprivileged_suites() {
   [ "$stage" = build/host/bin ] || rm -rf "$stage"
 }
 
+# The Windows program's windows, driven by real input on a virtual display: one result per
+# "ok" or "not ok" line.
+run_windows_end_to_end() {
+  local log
+  log=$(mktemp)
+  echo "== Windows program end to end under Wine and Xvfb"
+  if ! tests/e2e/windows-e2e.sh build/windows/bin 2>&1 | tee "$log"; then status=1; fi
+  local ok bad
+  ok=$(grep -c '^ok - ' "$log" || true)
+  bad=$(grep -c '^not ok - ' "$log" || true)
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  ((ok + bad > 0)) || status=1
+  rm -f "$log"
+}
+
 run_suite "Linux build" ctest --test-dir build/host --output-on-failure -j 2 -LE unprivileged
 run_unprivileged_suites
 
 source scripts/wine-env.sh
 run_suite "Windows build under Wine" ctest --test-dir build/windows --output-on-failure -j 2
 wineserver -k || true
+run_windows_end_to_end
 
 echo "${passed} passed, ${failed} failed"
 exit "$status"
