@@ -1,11 +1,13 @@
 // Times the real program from its start to its end on a request whose password prompt is
 // shown and closed at once (the headless renderer with no answers), side by side with a
 // program that only starts and exits, the two run in turn. Prints the medians in
-// milliseconds: "program-ms floor-ms".
+// milliseconds, of the time that passed and of the processor time the child used (which a
+// busy machine stretches less): "program-ms floor-ms program-cpu-ms floor-cpu-ms".
 //
 //   startup_bench <cofrix> <floor> <scratch folder> <runs>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -26,8 +28,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds from the start of the child to its end; negative when it did not end well.
-double TimedRun(const std::vector<std::string>& arguments, std::vector<std::string>& environment) {
+struct Timing {
+  double elapsedMs = -1;  // negative when the child did not end well
+  double cpuMs = 0;
+};
+
+double Milliseconds(const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; }
+
+Timing TimedRun(const std::vector<std::string>& arguments, std::vector<std::string>& environment) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -42,10 +50,12 @@ double TimedRun(const std::vector<std::string>& arguments, std::vector<std::stri
   pid_t child = 0;
   int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   int status = 0;
-  if (failed == 0) waitpid(child, &status, 0);
+  rusage usage{};
+  if (failed == 0) wait4(child, &status, 0, &usage);
   const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  return failed == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+  if (failed != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {elapsed, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime)};
 }
 
 double Median(std::vector<double> values) {
@@ -87,20 +97,22 @@ int main(int argc, char** argv) {
     if (std::string(*entry).rfind("COFRIX_", 0) != 0) environment.emplace_back(*entry);
   }
 
-  std::vector<double> programTimes;
-  std::vector<double> floorTimes;
+  std::vector<double> elapsed[2];  // the program's, then the floor's
+  std::vector<double> cpu[2];
   for (int run = 0; run < runs; ++run) {
     // Alternate the order so that neither side always runs right after the other.
     for (bool isProgram : {run % 2 == 0, run % 2 != 0}) {
-      const double elapsed = isProgram ? TimedRun({program, "(D)C:\\Fotos"}, environment)
-                                       : TimedRun({floor}, environment);
-      if (elapsed < 0) {
+      const Timing timing = isProgram ? TimedRun({program, "(D)C:\\Fotos"}, environment)
+                                      : TimedRun({floor}, environment);
+      if (timing.elapsedMs < 0) {
         std::fprintf(stderr, "%s did not end well\n", isProgram ? "the program" : "the floor");
         return 1;
       }
-      (isProgram ? programTimes : floorTimes).push_back(elapsed);
+      elapsed[isProgram ? 0 : 1].push_back(timing.elapsedMs);
+      cpu[isProgram ? 0 : 1].push_back(timing.cpuMs);
     }
   }
-  std::printf("%.3f %.3f\n", Median(programTimes), Median(floorTimes));
+  std::printf("%.3f %.3f %.3f %.3f\n", Median(elapsed[0]), Median(elapsed[1]), Median(cpu[0]),
+              Median(cpu[1]));
   return 0;
 }
