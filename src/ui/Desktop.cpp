@@ -206,7 +206,7 @@ void Desktop::Deliver(Form& form, const InputEvent& event) {
       PressKey(form, event.key);
       return;
     case InputEvent::Kind::Close:
-      Unload(form);
+      if (form.controlBox) Unload(form);
       return;
     case InputEvent::Kind::Type: {
       Control* box = form.focus();

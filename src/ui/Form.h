@@ -83,6 +83,8 @@ class Form {
   // None of the program's windows has a taskbar button.
   bool showInTaskbar = false;
   bool topMost = false;
+  // A bordered window's close box; without it the user cannot close the window.
+  bool controlBox = true;
   std::optional<uint32_t> backColor;  // 0x00RRGGBB behind the picture; none: the system's
 
   std::function<void()> onLoad;

@@ -54,6 +54,8 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
   form_.nonClientWidth = kNonClientWidth;
   form_.nonClientHeight = kNonClientHeight;
   form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  // The download is not to be broken off: the program ends or the window closes itself.
+  form_.controlBox = false;
   AddLabel(form_, L"Label1", 3, true);
   AddLabel(form_, L"Label2", 16, false).caption = texts::kDownloading;
   progressBar_.SetFont({L"MS Sans Serif", kFontSize});
