@@ -68,6 +68,7 @@ class ProgramRun : public ::testing::Test {
         "COFRIX_TRANSCRIPT=" + transcript().string(),
         "COFRIX_OPENER=sh " + opener().string() + " " + opened().string(),
     };
+    variables.insert(variables.end(), moreVariables.begin(), moreVariables.end());
     // The access-list tool is found beside the program, as it is installed with it.
     const char* path = getenv("PATH");
     variables.push_back("PATH=" + ProgramPath().parent_path().string() + ":" +
@@ -131,6 +132,8 @@ class ProgramRun : public ::testing::Test {
   }
 
   TempFolder temp_;
+  // Further NAME=value settings of the runs, ahead of the test's own environment.
+  std::vector<std::string> moreVariables;
 };
 
 }  // namespace cofrix::test

@@ -1,0 +1,76 @@
+// The real program updating itself from a server on loopback: from the main window's About
+// label through the update check to the installer started and the program's exit code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/posix/ProgramRun.h"
+#include "support/LoopbackServer.h"
+#include "update/posix/TestKeys.h"
+
+namespace cofrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramUpdateTest : public test::ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    fs::create_directory(driveC() / "Temp");
+    // The opener stands for the shell: it runs the installer, then says what it opened.
+    std::ofstream(opener()) << "sh \"$2\"\nprintf '%s' \"$2\" > \"$1\"\n";
+    std::ofstream(keyFile(), std::ios::binary) << key.PublicPem();
+    const std::wstring base = server.Url("");
+    const std::string serverUrl(base.begin(), base.end());
+    moreVariables = {"COFRIX_UPDATE_SERVER=" + serverUrl, "COFRIX_UPDATE_KEY=" + keyFile().string(),
+                     "TEMP=C:\\Temp"};
+    server.Serve("/update.php?prog=Cofrix",
+                 test::Ok("!*!Nova versão!*!99.0.0!*!" + serverUrl + "/Cofrix-99.exe!*!"));
+    StorePassword(L"segredo");
+  }
+
+  fs::path keyFile() const { return temp_.path() / "update-key.pem"; }
+  fs::path marker() const { return temp_.path() / "installed"; }
+  fs::path installer() const { return driveC() / "Temp" / "Cofrix.exe"; }
+  std::string InstallerScript() const { return "echo installed > '" + marker().string() + "'\n"; }
+
+  test::TestKey key{"ED25519"};
+  test::LoopbackServer server;
+};
+
+constexpr char kUpdateRoad[] = "type segredo\nenter\nclick Label2\nclick Label10\nyes\nok\n";
+
+TEST_F(ProgramUpdateTest, ASignedInstallerIsStartedAndTheProgramEndsWithCode1) {
+  server.Serve("/Cofrix-99.exe", test::Ok(InstallerScript()));
+  server.Serve("/Cofrix-99.exe.sig", test::Ok(key.Sign(InstallerScript())));
+
+  EXPECT_EQ(Run({}, kUpdateRoad), 1) << Transcript();
+  EXPECT_EQ(Opened(), installer().string());
+  EXPECT_TRUE(fs::exists(marker()));
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u) << Transcript();
+  EXPECT_TRUE(messages[0].starts_with("Voc\u00ea est\u00e1 utilizando a vers\u00e3o "));
+  EXPECT_TRUE(messages[0].ends_with("Deseja atualizar para a vers\u00e3o 99.0.0 agora?"));
+  EXPECT_EQ(messages[1], "O Cofrix ser\u00e1 fechado para que a atualiza\u00e7\u00e3o seja feita.");
+}
+
+TEST_F(ProgramUpdateTest, AnInstallerSignedWithAnotherKeyIsDeletedAndNeverStarted) {
+  test::TestKey otherKey("ED25519");
+  server.Serve("/Cofrix-99.exe", test::Ok(InstallerScript()));
+  server.Serve("/Cofrix-99.exe.sig", test::Ok(otherKey.Sign(InstallerScript())));
+
+  EXPECT_EQ(Run({}, std::string(kUpdateRoad) + "click Command1\n"), 0) << Transcript();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u) << Transcript();
+  EXPECT_TRUE(messages[1].starts_with(
+      "N\u00e3o foi possivel fazer o download da atualiza\u00e7\u00e3o\\r\\rTente novamente"));
+  EXPECT_FALSE(fs::exists(installer()));
+  EXPECT_FALSE(fs::exists(marker()));
+}
+
+}  // namespace
+}  // namespace cofrix
