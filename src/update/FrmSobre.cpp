@@ -6,37 +6,24 @@
 #include "ui/Desktop.h"
 #include "update/FrmUp.h"
 #include "update/GetUpdate.h"
+#include "update/ToolWindowLayout.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateTexts.h"
 
 namespace cofrix::update {
 namespace {
 
-constexpr float kTwipsPerPixel = 15;  // the layout's design DPI
-constexpr float kFontSize = 8.25f;
-constexpr wchar_t kLabelFont[] = L"Tahoma";
 constexpr uint32_t kLinkColor = ui::Rgb(0, 0, 128);
-// The border and the small caption bar of a tool window.
-constexpr float kNonClientWidth = 6 * kTwipsPerPixel;
-constexpr float kNonClientHeight = 24 * kTwipsPerPixel;
 constexpr wchar_t kEditionKey[] = L"HKLM\\Software\\Talvex\\";
 constexpr wchar_t kEditionValue[] = L"Url";
 constexpr wchar_t kSupportPath[] = L"/html/suporte.php?programa=";
 // The product's name on the maker's site, whatever the window's title.
 constexpr wchar_t kProductName[] = L"Cofrix";
 
-void PlacePixels(ui::Control& control, float left, float top, float width, float height) {
-  control.left = left * kTwipsPerPixel;
-  control.top = top * kTwipsPerPixel;
-  control.width = width * kTwipsPerPixel;
-  control.height = height * kTwipsPerPixel;
-}
-
 ui::Control& AddLabel(ui::Form& form, std::wstring name, float left, float top, float width) {
   ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
-  PlacePixels(label, left, top, width, 13);
-  label.fontName = kLabelFont;
-  label.fontSize = kFontSize;
+  layout::PlacePixels(label, left, top, width, 13);
+  layout::UseDialogFont(label);
   return label;
 }
 
@@ -53,32 +40,31 @@ ui::Control& AddLink(ui::Form& form, std::wstring name, float left, std::wstring
 
 FrmSobre::FrmSobre(ui::Desktop& desktop, UpdateWindowContext context)
     : context_(std::move(context)), form_(desktop, L"FrmSobre"), dl_(context_.downloads) {
-  form_.width = 430 * kTwipsPerPixel;
-  form_.height = 189 * kTwipsPerPixel;
-  form_.nonClientWidth = kNonClientWidth;
-  form_.nonClientHeight = kNonClientHeight;
+  form_.width = 430 * layout::kTwipsPerPixel;
+  form_.height = 189 * layout::kTwipsPerPixel;
+  form_.nonClientWidth = layout::kNonClientWidth;
+  form_.nonClientHeight = layout::kNonClientHeight;
   form_.startUpPosition = ui::StartUpPosition::CenterOwner;
 
   ui::Control& product = form_.Add(ui::ControlKind::Image, L"Image1");
-  PlacePixels(product, 12, 9, 74, 145);
+  layout::PlacePixels(product, 12, 9, 74, 145);
   product.picture = sobreskin::kProduct;
   AddLabel(form_, L"Label1", 104, 11, 310).fontBold = true;
   AddLabel(form_, L"Label2", 104, 26, 310).caption = texts::kAboutSystems;
   ui::Control& line = form_.Add(ui::ControlKind::Line, L"Line1");
-  line.x1 = 104 * kTwipsPerPixel;
-  line.y1 = line.y2 = 129 * kTwipsPerPixel;
-  line.x2 = 423 * kTwipsPerPixel;
+  line.x1 = 104 * layout::kTwipsPerPixel;
+  line.y1 = line.y2 = 129 * layout::kTwipsPerPixel;
+  line.x2 = 423 * layout::kTwipsPerPixel;
   ui::Control& support = AddLink(form_, L"Label7", 289, texts::kSupportLink, 80);
   ui::Control& update = AddLink(form_, L"Label10", 376, texts::kUpdateLink, 46);
   ui::Control& ok = form_.Add(ui::ControlKind::CommandButton, L"Command1");
-  PlacePixels(ok, 347, 157, 73, 24);
+  layout::PlacePixels(ok, 347, 157, 73, 24);
   ok.caption = texts::kOk;
-  ok.fontName = kLabelFont;
-  ok.fontSize = kFontSize;
+  layout::UseDialogFont(ok);
   ui::Control& hand = form_.Add(ui::ControlKind::Image, L"Image5");
   hand.visible = false;
   hand.picture = sobreskin::kHandCursor;
-  PlacePixels(hand, 0, 0, 32, 32);
+  layout::PlacePixels(hand, 0, 0, 32, 32);
   form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
 
   form_.onLoad = [this] { Load(); };

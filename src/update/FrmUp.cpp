@@ -4,39 +4,26 @@
 
 #include "ui/Desktop.h"
 #include "update/SignedInstaller.h"
+#include "update/ToolWindowLayout.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateTexts.h"
 
 namespace cofrix::update {
 namespace {
 
-constexpr float kTwipsPerPixel = 15;  // the layout's design DPI
-constexpr float kFontSize = 8.25f;
-constexpr wchar_t kLabelFont[] = L"Tahoma";
 constexpr uint32_t kBarColor = ui::Rgb(49, 106, 197);
-// The border and the small caption bar of a tool window.
-constexpr float kNonClientWidth = 6 * kTwipsPerPixel;
-constexpr float kNonClientHeight = 24 * kTwipsPerPixel;
-
-void PlacePixels(ui::Control& control, float left, float top, float width, float height) {
-  control.left = left * kTwipsPerPixel;
-  control.top = top * kTwipsPerPixel;
-  control.width = width * kTwipsPerPixel;
-  control.height = height * kTwipsPerPixel;
-}
 
 ui::Control& AddLabel(ui::Form& form, std::wstring name, float top, bool bold) {
   ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
-  PlacePixels(label, 6, top, 290, 13);
-  label.fontName = kLabelFont;
-  label.fontSize = kFontSize;
+  layout::PlacePixels(label, 6, top, 290, 13);
+  layout::UseDialogFont(label);
   label.fontBold = bold;
   return label;
 }
 
 ui::Control& AddProgressBar(ui::Form& form) {
   ui::Control& bar = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
-  PlacePixels(bar, 6, 31, 290, 11);
+  layout::PlacePixels(bar, 6, 31, 290, 11);
   return bar;
 }
 
@@ -49,16 +36,16 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
       progressBar_(AddProgressBar(form_)),
       dl_(context_.downloads) {
   form_.caption = texts::kInstallerCaption;
-  form_.width = 307 * kTwipsPerPixel;
-  form_.height = 69 * kTwipsPerPixel;
-  form_.nonClientWidth = kNonClientWidth;
-  form_.nonClientHeight = kNonClientHeight;
+  form_.width = 307 * layout::kTwipsPerPixel;
+  form_.height = 69 * layout::kTwipsPerPixel;
+  form_.nonClientWidth = layout::kNonClientWidth;
+  form_.nonClientHeight = layout::kNonClientHeight;
   form_.startUpPosition = ui::StartUpPosition::CenterOwner;
   // The download is not to be broken off: the program ends or the window closes itself.
   form_.controlBox = false;
   AddLabel(form_, L"Label1", 3, true);
   AddLabel(form_, L"Label2", 16, false).caption = texts::kDownloading;
-  progressBar_.SetFont({L"MS Sans Serif", kFontSize});
+  progressBar_.SetFont({L"MS Sans Serif", layout::kFontSize});
   progressBar_.SetBrushStyle(0);
   progressBar_.SetColor(kBarColor);
   form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
