@@ -34,8 +34,11 @@ FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::So
   Place(picture1_, 0, 0, progress::kFrame);
   // The track sits inside the frame and the slider inside the track; the slider is added
   // last of the three so that it is drawn over the track.
-  Place(form_.Add(ControlKind::PictureBox, L"Picture2"), 2, 2, progress::kTrack);
+  Control& picture2 = form_.Add(ControlKind::PictureBox, L"Picture2");
+  Place(picture2, 2, 2, progress::kTrack);
+  picture2.container = &picture1_;
   Place(picture3_, 0, 0, progress::kSlider);
+  picture3_.container = &picture2;
   Place(picture4_, 0, 0, progress::kFinished);
   picture4_.visible = false;
   timer1_.SetEnabled(false);

@@ -12,6 +12,15 @@ bool TakesMouse(ui::ControlKind kind) {
          kind == ui::ControlKind::PictureBox;
 }
 
+// Under the control and not clipped away by any of its containers.
+bool InsideClip(const ui::Control& control, POINT client, int dpi) {
+  for (const ui::Control* part = &control; part != nullptr; part = part->container) {
+    const RECT rect = ControlRect(*part, dpi);
+    if (!PtInRect(&rect, client)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int TwipsToPixels(float twips, int dpi) {
@@ -30,10 +39,29 @@ RECT WindowRect(const ui::Form& form, int dpi) {
 }
 
 RECT ControlRect(const ui::Control& control, int dpi) {
-  const int left = TwipsToPixels(control.left, dpi);
-  const int top = TwipsToPixels(control.top, dpi);
+  float leftTwips = control.left;
+  float topTwips = control.top;
+  for (const ui::Control* outer = control.container; outer != nullptr; outer = outer->container) {
+    leftTwips += outer->left;
+    topTwips += outer->top;
+  }
+  const int left = TwipsToPixels(leftTwips, dpi);
+  const int top = TwipsToPixels(topTwips, dpi);
   return RECT{left, top, left + TwipsToPixels(control.width, dpi),
               top + TwipsToPixels(control.height, dpi)};
+}
+
+std::vector<ui::Control*> DrawingOrder(const ui::Form& form) {
+  std::vector<ui::Control*> order;
+  auto addContentsOf = [&](const ui::Control* container, auto& self) -> void {
+    for (const auto& control : form.controls()) {
+      if (control->container != container || !control->visible) continue;
+      order.push_back(control.get());
+      self(control.get(), self);
+    }
+  };
+  addContentsOf(nullptr, addContentsOf);
+  return order;
 }
 
 WindowStyles StylesFor(const ui::Form& form) {
@@ -50,12 +78,10 @@ WindowStyles StylesFor(const ui::Form& form) {
 }
 
 ui::Control* ControlAt(const ui::Form& form, POINT client, int dpi) {
-  const auto& controls = form.controls();
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+  const std::vector<ui::Control*> order = DrawingOrder(form);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
     ui::Control& control = **it;
-    if (!control.visible || !TakesMouse(control.kind())) continue;
-    const RECT rect = ControlRect(control, dpi);
-    if (PtInRect(&rect, client)) return &control;
+    if (TakesMouse(control.kind()) && InsideClip(control, client, dpi)) return &control;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/Form.h"
 
@@ -14,8 +15,13 @@ float PixelsToTwips(int pixels, int dpi);
 
 // The form's outer rectangle on the screen.
 RECT WindowRect(const ui::Form& form, int dpi);
-// The control's rectangle in the form's client area.
+// The control's rectangle in the form's client area, its containers' corners added.
 RECT ControlRect(const ui::Control& control, int dpi);
+
+// The controls from the bottom one to the topmost: in the order the form lists them, each
+// container followed by what lies in it. Only those the user sees: visible, and in visible
+// containers.
+std::vector<ui::Control*> DrawingOrder(const ui::Form& form);
 
 struct WindowStyles {
   DWORD style = 0;
@@ -23,9 +29,9 @@ struct WindowStyles {
 };
 WindowStyles StylesFor(const ui::Form& form);
 
-// The control that takes the mouse at a client point: the last added of the visible ones
-// under it, as the topmost one is drawn last. Text boxes are windows of their own and take
-// their mouse themselves; timers, lines and user controls take none.
+// The control that takes the mouse at a client point: the topmost one under it that its
+// containers do not clip away. Text boxes and push buttons are windows of their own and
+// take their mouse themselves; timers, lines and user controls take none.
 ui::Control* ControlAt(const ui::Form& form, POINT client, int dpi);
 
 // The model's colours are 0x00RRGGBB; GDI's are 0x00BBGGRR.

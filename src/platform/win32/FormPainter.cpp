@@ -44,8 +44,16 @@ void FormPainter::Paint(HDC target, const ui::Form& form, SIZE client, int dpi) 
   RECT all{0, 0, client.cx, client.cy};
   FillRect(dc.get(), &all, brush.get());
   if (!form.picture.empty()) DrawPicture(dc.get(), form.picture, 0, 0);
-  for (const auto& control : form.controls()) {
-    if (control->visible) DrawControl(dc.get(), *control, dpi);
+  for (const ui::Control* control : DrawingOrder(form)) {
+    // What lies in a picture box shows only inside it.
+    const int saved = SaveDC(dc.get());
+    for (const ui::Control* outer = control->container; outer != nullptr;
+         outer = outer->container) {
+      const RECT clip = ControlRect(*outer, dpi);
+      IntersectClipRect(dc.get(), clip.left, clip.top, clip.right, clip.bottom);
+    }
+    DrawControl(dc.get(), *control, dpi);
+    RestoreDC(dc.get(), saved);
   }
   BitBlt(target, 0, 0, client.cx, client.cy, dc.get(), 0, 0, SRCCOPY);
 }
@@ -86,7 +94,8 @@ void FormPainter::DrawControl(HDC dc, const ui::Control& control, int dpi) {
       return;
     }
     default:
-      // Text boxes are windows of their own; timers and user controls show nothing.
+      // Text boxes and push buttons are windows of their own; timers and user controls
+      // show nothing.
       return;
   }
 }

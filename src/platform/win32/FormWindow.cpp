@@ -38,6 +38,8 @@ FormWindow::FormWindow(ui::Form& form, HWND owner, int dpi, PictureResources& pi
   for (const auto& control : form.controls()) {
     if (control->kind() == ui::ControlKind::TextBox) {
       boxes_.push_back(std::make_unique<EditBox>(window_.get(), *control, id++));
+    } else if (control->kind() == ui::ControlKind::CommandButton) {
+      buttons_.push_back(std::make_unique<PushButton>(window_.get(), *control, id++));
     }
   }
 }
@@ -47,6 +49,7 @@ FormWindow::~FormWindow() {
   // Whatever the destruction sends from here on is not this object's business.
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
   boxes_.clear();
+  buttons_.clear();
   window_.reset();
 }
 
@@ -78,6 +81,7 @@ void FormWindow::Sync() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   for (const auto& box : boxes_) box->Sync(dpi_, fonts_);
+  for (const auto& button : buttons_) button->Sync(dpi_, fonts_);
   if (form_.focus() != focused_) {
     focused_ = form_.focus();
     if (GetActiveWindow() == window) FocusModelBox();
@@ -151,7 +155,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND:
-      OnEditNotice(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && form_.focus() != nullptr) {
@@ -203,13 +207,23 @@ bool FormWindow::OnSetCursor() {
   return true;
 }
 
-void FormWindow::OnEditNotice(HWND window, WORD notice) {
-  EditBox* box = BoxOf(window);
-  if (box == nullptr || box->settingText()) return;
-  if (notice != EN_CHANGE && notice != EN_SETFOCUS) return;
+void FormWindow::OnCommand(HWND child, WORD notice) {
+  if (EditBox* box = BoxOf(child)) {
+    OnEditNotice(*box, notice);
+    return;
+  }
+  for (const auto& button : buttons_) {
+    if (button->window() == child && notice == BN_CLICKED) {
+      post_(MouseEvent(ui::InputEvent::Kind::Click, button->control().name().Text()));
+    }
+  }
+}
+
+void FormWindow::OnEditNotice(EditBox& box, WORD notice) {
+  if (box.settingText() || (notice != EN_CHANGE && notice != EN_SETFOCUS)) return;
   ui::InputEvent event;
   event.kind = ui::InputEvent::Kind::Edit;
-  event.control = box->control().name().Text();
+  event.control = box.control().name().Text();
   post_(event);
 }
 
@@ -255,7 +269,8 @@ std::wstring FormWindow::Scene() const {
   auto number = [&add](float twips) { add(std::to_wstring(static_cast<int>(twips))); };
   if (form_.backColor) add(std::to_wstring(*form_.backColor));
   for (const auto& control : form_.controls()) {
-    if (!control->visible || control->kind() == ui::ControlKind::TextBox) {
+    if (!control->visible || control->kind() == ui::ControlKind::TextBox ||
+        control->kind() == ui::ControlKind::CommandButton) {
       add(L"-");
       continue;
     }

@@ -16,6 +16,7 @@
 #include "platform/win32/FormPainter.h"
 #include "platform/win32/GdiObjects.h"
 #include "platform/win32/PictureResources.h"
+#include "platform/win32/PushButton.h"
 #include "ui/Form.h"
 #include "ui/Renderer.h"
 
@@ -51,7 +52,8 @@ class FormWindow {
   void OnButtonDown(POINT client);
   void OnButtonUp(POINT client);
   bool OnSetCursor();
-  void OnEditNotice(HWND box, WORD notice);
+  void OnCommand(HWND child, WORD notice);
+  void OnEditNotice(EditBox& box, WORD notice);
   EditBox* BoxOf(HWND box) const;
   void FocusModelBox();
   void Paint();
@@ -66,6 +68,7 @@ class FormWindow {
   UniqueWindow window_;
   // After the window, so that the boxes go first.
   std::vector<std::unique_ptr<EditBox>> boxes_;
+  std::vector<std::unique_ptr<PushButton>> buttons_;
   std::optional<std::wstring> pressed_;  // the control the mouse went down on
   RECT placed_{};
   std::wstring caption_;

@@ -60,6 +60,31 @@ TEST(FormGeometry, TheMouseGoesToTheLastAddedVisibleControlUnderIt) {
   }
 }
 
+TEST(FormGeometry, AControlInAPictureBoxCountsFromItAndIsClippedByIt) {
+  ui::HeadlessRenderer headless;
+  ui::Desktop desktop{headless};
+  ui::Form form(desktop, L"Form");
+  ui::Control& frame = form.Add(ui::ControlKind::PictureBox, L"Picture1");
+  ui::Control& slider = form.Add(ui::ControlKind::PictureBox, L"Picture3");
+  ui::Control& track = form.Add(ui::ControlKind::PictureBox, L"Picture2");
+  Place(frame, 150, 150, 1500, 600);
+  Place(track, 30, 30, 900, 300);
+  track.container = &frame;
+  Place(slider, -450, 0, 1200, 300);
+  slider.container = &track;
+
+  const RECT rect = ControlRect(slider, 96);
+  EXPECT_EQ(rect.left, -18);  // 10 + 2 - 30 pixels
+  EXPECT_EQ(rect.top, 12);
+  // Contents come after their container, whatever order they were added in.
+  EXPECT_EQ(DrawingOrder(form), (std::vector<ui::Control*>{&frame, &track, &slider}));
+  EXPECT_EQ(ControlAt(form, POINT{20, 15}, 96), &slider);
+  // Right of the track the slider is clipped away: the frame is under the mouse there.
+  EXPECT_EQ(ControlAt(form, POINT{80, 15}, 96), &frame);
+  track.visible = false;
+  EXPECT_EQ(DrawingOrder(form), (std::vector<ui::Control*>{&frame}));
+}
+
 TEST(FormGeometry, StylesFollowTheForm) {
   ui::HeadlessRenderer headless;
   ui::Desktop desktop{headless};
@@ -205,6 +230,22 @@ TEST_F(Win32RendererTest, AModalFormTakesTheInputFromTheOthersUntilItCloses) {
   EXPECT_FALSE(ownerWasEnabled);
   EXPECT_FALSE(modal.IsLoaded());
   EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(Win32RendererTest, APushButtonIsARealButtonThatClicks) {
+  ui::Form about(*desktop_, L"About");
+  about.width = 3000;
+  about.height = 1500;
+  ui::Control& ok = about.Add(ui::ControlKind::CommandButton, L"Command1");
+  Place(ok, 1500, 900, 1095, 360);
+  ok.caption = L"OK";
+  ok.onClick = [&] { about.Unload(); };
+  about.onActivate = [&] {
+    HWND button = FindWindowExW(renderer_->WindowOf(about), nullptr, L"BUTTON", L"OK");
+    PostMessageW(button, BM_CLICK, 0, 0);
+  };
+  about.Show(ui::Modality::Modal);
+  EXPECT_FALSE(about.IsLoaded());
 }
 
 TEST_F(Win32RendererTest, ClosingAFormDestroysItsWindow) {
