@@ -248,6 +248,20 @@ TEST_F(Win32RendererTest, APushButtonIsARealButtonThatClicks) {
   EXPECT_FALSE(about.IsLoaded());
 }
 
+TEST_F(Win32RendererTest, TimersTickWhileAModalFormWaitsForInput) {
+  ui::Form modal(*desktop_, L"Modal");
+  modal.width = 3000;
+  modal.height = 1500;
+  ui::Control& timer = modal.Add(ui::ControlKind::Timer, L"Timer1");
+  timer.SetInterval(20);
+  int ticks = 0;
+  timer.onTimer = [&] {
+    if (++ticks == 5) modal.Unload();
+  };
+  modal.Show(ui::Modality::Modal);
+  EXPECT_EQ(ticks, 5);
+}
+
 TEST_F(Win32RendererTest, ClosingAFormDestroysItsWindow) {
   form_->Unload();
   EXPECT_FALSE(IsWindow(window_));
