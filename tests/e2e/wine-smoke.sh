@@ -33,6 +33,7 @@ size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 text1_new=(259 71)     # the change-password window's first box
 text2_new=(258 117)    # and its confirmation box
 prompt_ok=(275 39)     # the prompt's drawn OK
+prompt_strip=(150 10)  # the prompt's top strip
 main_ok=(389 242)      # the main window's drawn OK
 main_strip=(100 20)    # the main window's title strip
 
@@ -79,6 +80,9 @@ check "the applied icon is the default one" test "$(wine_reg_value "$settings" I
 echo "# a start with the stored password: one wrong try, then the right one"
 wine_start "$bin/Cofrix.exe"
 prompt=$(wine_wait_window ' Senha' 60)
+before=$(wine_position "$prompt")
+wine_drag "$prompt" "${prompt_strip[@]}" 30 20
+check "the top strip drags the prompt" test "$(wine_position "$prompt")" != "$before"
 wine_type "$prompt" 'errada'
 xdotool key Return
 box=$(wine_wait_window 'Cofrix')

@@ -7,7 +7,7 @@
 namespace cofrix::platform::win32 {
 namespace {
 
-// The first id of the text boxes' EDIT children; ids only tell their notices apart.
+// The first id of the EDIT and BUTTON children; ids only tell their notices apart.
 constexpr int kFirstBoxId = 100;
 
 ui::InputEvent MouseEvent(ui::InputEvent::Kind kind, const std::wstring& control) {

@@ -1,8 +1,8 @@
 #pragma once
 // The native window of one form: a popup whose client area is painted from the model,
-// real EDIT children for its text boxes, and the user's mouse, keys and close requests
-// turned into the model's input events. Events are posted, never delivered from inside the
-// window procedure, so a handler may close this very window.
+// real EDIT and BUTTON children for its text boxes and push buttons, and the user's mouse,
+// keys and close requests turned into the model's input events. Events are posted, never
+// delivered from inside the window procedure, so a handler may close this very window.
 #include <windows.h>
 
 #include <functional>

@@ -11,7 +11,8 @@ namespace {
 
 int ScreenDpi() {
   ScreenDc screen;
-  return screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+  return screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSX)
+                                 : USER_DEFAULT_SCREEN_DPI;
 }
 
 UINT MessageBoxStyle(const ui::MessageRequest& request) {
@@ -95,8 +96,9 @@ void Win32Renderer::OpenWindow(ui::Form& form, bool modal) {
   HWND owner = modal ? ActiveOwner() : nullptr;
   ui::Form* formPointer = &form;
   windows_.push_back(std::make_unique<FormWindow>(
-      form, owner, dpi_, pictures_,
-      [this, formPointer](ui::InputEvent event) { queue_.emplace_back(formPointer, std::move(event)); }));
+      form, owner, dpi_, pictures_, [this, formPointer](ui::InputEvent event) {
+        queue_.emplace_back(formPointer, std::move(event));
+      }));
   FormWindow& window = *windows_.back();
   if (modal) {
     Modal entry{&form, {}};

@@ -1,7 +1,8 @@
 #pragma once
 // The form model on real Win32 windows: one popup per form, painted from its pictures, with
-// EDIT children for text boxes; the user's input is queued as the windows receive it and
-// handed to the model between messages; MessageBoxW for message boxes.
+// EDIT and BUTTON children for text boxes and push buttons; the user's input is queued as
+// the windows receive it and handed to the model between messages; MessageBoxW for message
+// boxes.
 #include <windows.h>
 
 #include <deque>
