@@ -66,9 +66,11 @@ std::vector<ui::Control*> DrawingOrder(const ui::Form& form) {
 
 WindowStyles StylesFor(const ui::Form& form) {
   WindowStyles styles{WS_POPUP | WS_CLIPCHILDREN, 0};
-  // The program's only windows with a border are tool windows with a close box.
+  // The program's only windows with a border are tool windows, with a close box unless
+  // the form goes without one.
   if (form.nonClientWidth > 0 || form.nonClientHeight > 0) {
-    styles.style |= WS_CAPTION | WS_SYSMENU;
+    styles.style |= WS_CAPTION;
+    if (form.controlBox) styles.style |= WS_SYSMENU;
     styles.exStyle |= WS_EX_TOOLWINDOW;
   }
   // A popup without an owner would get a taskbar button; a tool window never does.

@@ -105,6 +105,8 @@ TEST(FormGeometry, StylesFollowTheForm) {
   EXPECT_EQ(bordered.style & (WS_CAPTION | WS_SYSMENU),
             static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
   EXPECT_TRUE(bordered.exStyle & WS_EX_TOOLWINDOW);
+  form.controlBox = false;
+  EXPECT_FALSE(StylesFor(form).style & WS_SYSMENU);
 }
 
 // The rest needs real windows; ctest under Wine without a display has none.
