@@ -34,8 +34,16 @@ float PixelsToTwips(int pixels, int dpi) {
 RECT WindowRect(const ui::Form& form, int dpi) {
   const int left = TwipsToPixels(form.left, dpi);
   const int top = TwipsToPixels(form.top, dpi);
-  return RECT{left, top, left + TwipsToPixels(form.width, dpi),
-              top + TwipsToPixels(form.height, dpi)};
+  if (form.nonClientWidth <= 0 && form.nonClientHeight <= 0) {
+    return RECT{left, top, left + TwipsToPixels(form.width, dpi),
+                top + TwipsToPixels(form.height, dpi)};
+  }
+  // The model's non-client sizes are a guess at the frame; the controls are placed in the
+  // client area, so that is the size kept, and the system's real frame is put around it.
+  RECT frame{0, 0, TwipsToPixels(form.ScaleWidth(), dpi), TwipsToPixels(form.ScaleHeight(), dpi)};
+  const WindowStyles styles = StylesFor(form);
+  AdjustWindowRectEx(&frame, styles.style, FALSE, styles.exStyle);
+  return RECT{left, top, left + frame.right - frame.left, top + frame.bottom - frame.top};
 }
 
 RECT ControlRect(const ui::Control& control, int dpi) {

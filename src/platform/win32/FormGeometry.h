@@ -13,7 +13,8 @@ namespace cofrix::platform::win32 {
 int TwipsToPixels(float twips, int dpi);
 float PixelsToTwips(int pixels, int dpi);
 
-// The form's outer rectangle on the screen.
+// The form's outer rectangle on the screen. A bordered form keeps the model's client size
+// inside the system's own frame, whatever the model guessed the frame to take.
 RECT WindowRect(const ui::Form& form, int dpi);
 // The control's rectangle in the form's client area, its containers' corners added.
 RECT ControlRect(const ui::Control& control, int dpi);

@@ -72,7 +72,8 @@ void FormPainter::DrawControl(HDC dc, const ui::Control& control, int dpi) {
   const RECT rect = ControlRect(control, dpi);
   switch (control.kind()) {
     case ui::ControlKind::Image:
-    case ui::ControlKind::PictureBox: {
+    case ui::ControlKind::PictureBox:
+    case ui::ControlKind::UserControl: {
       // A picture shows at its own size; a control smaller than it shows only its part.
       const int saved = SaveDC(dc);
       if (rect.right > rect.left && rect.bottom > rect.top) {
@@ -94,8 +95,7 @@ void FormPainter::DrawControl(HDC dc, const ui::Control& control, int dpi) {
       return;
     }
     default:
-      // Text boxes and push buttons are windows of their own; timers and user controls
-      // show nothing.
+      // Text boxes and push buttons are windows of their own; timers show nothing.
       return;
   }
 }

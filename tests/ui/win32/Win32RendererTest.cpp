@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/win32/FormGeometry.h"
+#include "platform/win32/FormPainter.h"
+#include "platform/win32/GdiObjects.h"
 #include "ui/Desktop.h"
 #include "ui/HeadlessRenderer.h"
+#include "ui/PixelImage.h"
 
 namespace cofrix::platform::win32 {
 namespace {
@@ -262,6 +265,38 @@ TEST_F(Win32RendererTest, TimersTickWhileAModalFormWaitsForInput) {
   };
   modal.Show(ui::Modality::Modal);
   EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(Win32RendererTest, ABorderedFormKeepsItsClientSizeInsideTheSystemsFrame) {
+  ui::Form tool(*desktop_, L"Tool");
+  // A frame guessed far from any system's: the controls still get the client they need.
+  tool.nonClientWidth = 20 * 15;
+  tool.nonClientHeight = 60 * 15;
+  tool.width = 430 * 15 + tool.nonClientWidth;
+  tool.height = 189 * 15 + tool.nonClientHeight;
+  tool.Show(ui::Modality::Modeless);
+  const int dpi = renderer_->Dpi();
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(renderer_->WindowOf(tool), &client));
+  EXPECT_EQ(client.right, TwipsToPixels(430 * 15, dpi));
+  EXPECT_EQ(client.bottom, TwipsToPixels(189 * 15, dpi));
+}
+
+TEST_F(Win32RendererTest, AUserControlShowsWhatItDrew) {
+  ui::Form form(*desktop_, L"Bar");
+  ui::Control& bar = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
+  Place(bar, 150, 150, 60, 60);
+  bar.drawing = std::make_shared<ui::PixelImage>(4, 4, ui::Rgb(49, 106, 197));
+
+  ScreenDc screen;
+  UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
+  UniqueBitmap canvas(CreateCompatibleBitmap(screen.get(), 20, 20));
+  ScopedSelection selected(dc.get(), canvas.get());
+  PictureResources pictures(GetModuleHandleW(nullptr));
+  FontCache fonts;
+  FormPainter(pictures, fonts).Paint(dc.get(), form, SIZE{20, 20}, 96);
+  EXPECT_EQ(GetPixel(dc.get(), 11, 11), RGB(49, 106, 197));
+  EXPECT_EQ(GetPixel(dc.get(), 15, 15), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(Win32RendererTest, ClosingAFormDestroysItsWindow) {
