@@ -40,10 +40,7 @@ ui::Control& AddLink(ui::Form& form, std::wstring name, float left, std::wstring
 
 FrmSobre::FrmSobre(ui::Desktop& desktop, UpdateWindowContext context)
     : context_(std::move(context)), form_(desktop, L"FrmSobre"), dl_(context_.downloads) {
-  form_.width = 430 * layout::kTwipsPerPixel;
-  form_.height = 189 * layout::kTwipsPerPixel;
-  form_.nonClientWidth = layout::kNonClientWidth;
-  form_.nonClientHeight = layout::kNonClientHeight;
+  layout::SizeClientPixels(form_, 430, 189);
   form_.startUpPosition = ui::StartUpPosition::CenterOwner;
 
   ui::Control& product = form_.Add(ui::ControlKind::Image, L"Image1");

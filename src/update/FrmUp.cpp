@@ -15,7 +15,7 @@ constexpr uint32_t kBarColor = ui::Rgb(49, 106, 197);
 
 ui::Control& AddLabel(ui::Form& form, std::wstring name, float top, bool bold) {
   ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
-  layout::PlacePixels(label, 6, top, 290, 13);
+  layout::PlacePixels(label, 8, top, 290, 13);
   layout::UseDialogFont(label);
   label.fontBold = bold;
   return label;
@@ -23,7 +23,7 @@ ui::Control& AddLabel(ui::Form& form, std::wstring name, float top, bool bold) {
 
 ui::Control& AddProgressBar(ui::Form& form) {
   ui::Control& bar = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
-  layout::PlacePixels(bar, 6, 31, 290, 11);
+  layout::PlacePixels(bar, 8, 50, 290, 11);
   return bar;
 }
 
@@ -36,15 +36,12 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
       progressBar_(AddProgressBar(form_)),
       dl_(context_.downloads) {
   form_.caption = texts::kInstallerCaption;
-  form_.width = 307 * layout::kTwipsPerPixel;
-  form_.height = 69 * layout::kTwipsPerPixel;
-  form_.nonClientWidth = layout::kNonClientWidth;
-  form_.nonClientHeight = layout::kNonClientHeight;
+  layout::SizeClientPixels(form_, 307, 69);
   form_.startUpPosition = ui::StartUpPosition::CenterOwner;
   // The download is not to be broken off: the program ends or the window closes itself.
   form_.controlBox = false;
-  AddLabel(form_, L"Label1", 3, true);
-  AddLabel(form_, L"Label2", 16, false).caption = texts::kDownloading;
+  AddLabel(form_, L"Label1", 9, true);
+  AddLabel(form_, L"Label2", 27, false).caption = texts::kDownloading;
   progressBar_.SetFont({L"MS Sans Serif", layout::kFontSize});
   progressBar_.SetBrushStyle(0);
   progressBar_.SetColor(kBarColor);
