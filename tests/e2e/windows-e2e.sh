@@ -12,13 +12,14 @@
 # Usage: tests/e2e/windows-e2e.sh [the Windows build's bin folder]; without a display it
 # runs itself under xvfb-run.
 # COFRIX_E2E_REFRESH=1 rewrites the expected pictures in tests/e2e/expected from this run.
-# Each failing picture is kept with its difference in build/e2e-shots.
+# Each failing picture is kept with its difference in build/e2e-shots, or in the folder
+# COFRIX_E2E_SHOTS names.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(realpath "${1:-$root/build/windows/bin}")
 expected=$root/tests/e2e/expected
-shots=$root/build/e2e-shots
+shots=${COFRIX_E2E_SHOTS:-$root/build/e2e-shots}
 source "$root/tests/e2e/wine-lib.sh"
 
 # -ac: the ordinary user's programs draw on this display too.
@@ -64,6 +65,8 @@ make_prefix() {
   prefix_owner[$name]=$account
   in_prefix "$name" wineboot -i
   in_prefix "$name" wineserver -w
+  wine_fonts "$stage/$name/prefix"
+  [ "$account" = "$me" ] || chown -R "$account:" "$stage/$name/prefix/drive_c/windows/Fonts"
   # A lasting server, and its services started with their output detached, so that reading
   # a command's output does not wait for them.
   in_prefix "$name" wineserver -p
@@ -233,6 +236,26 @@ default_icon() {
     tr -d '\r' | sed -n -E 's/^    .+    REG_SZ    (.*)$/\1/p'
 }
 
+# Clicks at a point of a bordered window's client area of the given size: the X window
+# holds the frame too, as wide on the left as on the right and bottom.
+click_client() {
+  local window=$1 client_width=$2 client_height=$3 x=$4 y=$5 width height border
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  width=$WIDTH height=$HEIGHT
+  border=$(((width - client_width) / 2))
+  wine_click "$window" $((border + x)) $((height - border - client_height + y))
+}
+
+# The About window from the main window's "Sobre" label; its OK closes it.
+visit_about() {
+  local main=$1 about
+  wine_click "$main" 436 69
+  about=$(wine_wait_window ' Sobre o Cofrix' 60) || return 1
+  check "the About window looks as expected" matches_picture "$about" sobre
+  click_client "$about" 430 189 383 169
+  window_gone "$about"
+}
+
 # Without a command line: the prompt, then the main window, whose OK applies the icon.
 root_main_window() {
   local main
@@ -240,6 +263,7 @@ root_main_window() {
   enter_password "$password" senha-configurar || return 1
   main=$(wine_wait_window 'Cofrix' 60) || return 1
   check "the main window looks as expected" matches_picture "$main" principal
+  visit_about "$main" || return 1
   wine_click "$main" 389 242
   check "the program ends when the main window's OK is clicked" program_ended
   check "OK points the protected folders' icon at icon 3 beside the program" \

@@ -11,7 +11,17 @@ wine_prefix() {
     mkdir -p "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
+    wine_fonts "$WINEPREFIX"
   fi
+}
+
+# Debian's Wine does not find the faces of its own fonts package (Tahoma, MS Sans Serif)
+# and draws their text in a wider face: a Windows machine has them, so the prefix gets them.
+wine_fonts() {
+  local fonts=$1/drive_c/windows/Fonts
+  [ -d /usr/share/wine/fonts ] || return 0
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/* "$fonts/"
 }
 
 # Starts a Windows program in the background; its Unix process id goes to WINE_PROGRAM_PID.
