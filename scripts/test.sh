@@ -32,6 +32,19 @@ run_suite() {
   rm -f "$log"
 }
 
+# Adds the counts of one GoogleTest program's output to the totals. A test skipped where it
+# was meant to run for real counts as failed.
+count_google_test_log() {
+  local log=$1 ok bad skipped
+  ok=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" | tail -1)
+  bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+  skipped=$(sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
+  passed=$((passed + ${ok:-0}))
+  failed=$((failed + ${bad:-0} + ${skipped:-0}))
+  [ -n "$ok$bad" ] || status=1
+  [ -z "$bad$skipped" ] || status=1
+}
+
 # Tests that need a real lock run as an ordinary user: as root nothing is ever denied. The
 # suites and the programs they start are copied where that user can reach them, since the
 # work tree may lie in a folder closed to others.
@@ -45,21 +58,34 @@ run_unprivileged_suites() {
       build/host/bin/cofrix "$stage/"
     chmod 755 "$stage"
   fi
-  local suite log ok bad
+  local suite log
   for suite in "$stage"/*_unprivileged_tests; do
     [ -x "$suite" ] || continue
     echo "== $(basename "$suite") as $("${runner[@]}" id -un)"
     log=$(mktemp)
     chmod 644 "$log"
     if ! (cd "$stage" && "${runner[@]}" "$suite") 2>&1 | tee "$log"; then status=1; fi
-    ok=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" | tail -1)
-    bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
-    passed=$((passed + ${ok:-0}))
-    failed=$((failed + ${bad:-0}))
-    [ -n "$ok$bad" ] || status=1
+    count_google_test_log "$log"
     rm -f "$log"
   done
   [ "$stage" = build/host/bin ] || rm -rf "$stage"
+}
+
+# The native window renderer's tests need a display, which the Wine suite above runs without
+# (they skip there). Wine keeps the display its server started with, so the server is started
+# anew on the virtual one.
+run_native_window_tests() {
+  local log
+  log=$(mktemp)
+  echo "== native window renderer under Wine and Xvfb"
+  wineserver -k || true
+  if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
+      'wine build/windows/bin/ui_win32_tests.exe; code=$?; wineserver -k; exit $code' \
+      </dev/null 2>&1 | tee "$log"; then
+    status=1
+  fi
+  count_google_test_log "$log"
+  rm -f "$log"
 }
 
 # The Windows program's windows, driven by real input on a virtual display: one result per
@@ -83,7 +109,7 @@ run_unprivileged_suites
 
 source scripts/wine-env.sh
 run_suite "Windows build under Wine" ctest --test-dir build/windows --output-on-failure -j 2
-wineserver -k || true
+run_native_window_tests
 run_windows_end_to_end
 
 echo "${passed} passed, ${failed} failed"
