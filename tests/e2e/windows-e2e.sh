@@ -86,8 +86,10 @@ run_in() {
     "$@" </dev/null 2>/dev/null
 }
 in_prefix() { run_in "$@" >/dev/null; }
+server_pid=
 cleanup() {
   local name
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
   for name in "${!prefix_owner[@]}"; do in_prefix "$name" wineserver -k || true; done
   rm -rf "$stage"
 }
@@ -246,12 +248,73 @@ click_client() {
   wine_click "$window" $((border + x)) $((height - border - client_height + y))
 }
 
+# Waits for a window with the title that is none of the given ones: message boxes have the
+# main window's title.
+new_window() {
+  local title=$1 tries id; shift
+  for tries in $(seq 600); do
+    for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+      [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  echo "  no new window titled '$title'" >&2
+  return 1
+}
+
+wait_for_file() {
+  local tries
+  for tries in $(seq 300); do
+    [ ! -e "$1" ] || return 0
+    sleep 0.1
+  done
+  echo "  no file $1" >&2
+  return 1
+}
+
+# The update server (update-server.py), on a free port, for the programs started after it.
+start_update_server() {
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 "$root/tests/e2e/update-server.py" "$port" "$stage/release-installer" \
+    </dev/null >/dev/null 2>&1 &
+  server_pid=$!
+  until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do sleep 0.1; done
+  export COFRIX_UPDATE_SERVER=http://127.0.0.1:$port
+}
+
+# "Atualizar": the offer accepted, the installer window shows the download half way, the
+# server cuts it there, the failure's message is answered and the window closes, leaving the
+# About window usable.
+update_fails() {
+  local main=$1 about=$2 question installer failure
+  click_client "$about" 430 189 395 141
+  question=$(new_window Cofrix "$main") || return 1
+  check "the update offer looks as expected" matches_picture "$question" message-update-offer
+  wine_key "$question" Return
+  window_gone "$question" || return 1
+  installer=$(wine_wait_window ' Talvex Update' 60) || return 1
+  wait_for_file "$stage/release-installer.half" || return 1
+  # The program reads what was sent and draws it at its next poll.
+  sleep 0.5
+  check "the update installer window shows the download half way" \
+    matches_picture "$installer" atualizacao
+  touch "$stage/release-installer"
+  failure=$(new_window Cofrix "$main") || return 1
+  check "the failed download's message looks as expected" \
+    matches_picture "$failure" message-download-failed
+  wine_key "$failure" Return
+  window_gone "$failure" || return 1
+  window_gone "$installer"
+}
+
 # The About window from the main window's "Sobre" label; its OK closes it.
 visit_about() {
   local main=$1 about
   wine_click "$main" 436 69
   about=$(wine_wait_window ' Sobre o Cofrix' 60) || return 1
   check "the About window looks as expected" matches_picture "$about" sobre
+  update_fails "$main" "$about" || return 1
   click_client "$about" 430 189 383 169
   window_gone "$about"
 }
@@ -259,6 +322,7 @@ visit_about() {
 # Without a command line: the prompt, then the main window, whose OK applies the icon.
 root_main_window() {
   local main
+  start_update_server
   start_program root-run
   enter_password "$password" senha-configurar || return 1
   main=$(wine_wait_window 'Cofrix' 60) || return 1
