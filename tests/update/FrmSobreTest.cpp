@@ -28,6 +28,21 @@ class FrmSobreTest : public testing::Test, public test::UpdateWindowHarness {
   bool Shows(FrmSobre& window, const wchar_t* name) { return window.form().Find(name)->visible; }
 };
 
+// The window's size is its client area's, where the controls lie: the OK button at the
+// bottom right is not cut off by the border and caption bar.
+TEST_F(FrmSobreTest, TheClientAreaHoldsEveryControl) {
+  FrmSobre window(desktop, Context());
+  const ui::Form& form = window.form();
+  EXPECT_EQ(form.ScaleWidth(), 430 * 15);
+  EXPECT_EQ(form.ScaleHeight(), 189 * 15);
+  for (const auto& control : form.controls()) {
+    if (!control->visible) continue;
+    SCOPED_TRACE(testing::Message() << control->name().name);
+    EXPECT_LE(control->left + control->width, form.ScaleWidth());
+    EXPECT_LE(control->top + control->height, form.ScaleHeight());
+  }
+}
+
 TEST_F(FrmSobreTest, TheVersionShowsItsRevisionOnlyWhenNotZero) {
   const std::pair<ProgramVersion, std::wstring> cases[] = {
       {{1, 5, 0}, L"Talvex - Cofrix  1.5"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,22 @@ class FrmUpTest : public testing::Test, public test::UpdateWindowHarness {
   std::string installer = test::vectors::kSigned;
   fs::path installerFile = temp.path() / "Cofrix.exe";
 };
+
+TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  const ui::Form& form = window.form();
+  EXPECT_EQ(form.ScaleWidth(), 307 * 15);
+  EXPECT_EQ(form.ScaleHeight(), 69 * 15);
+  float lowest = 0;
+  for (const auto& control : form.controls()) {
+    if (!control->visible) continue;
+    SCOPED_TRACE(testing::Message() << control->name().name);
+    EXPECT_LE(control->left + control->width, form.ScaleWidth());
+    EXPECT_LE(control->top + control->height, form.ScaleHeight());
+    lowest = std::max(lowest, control->top);
+  }
+  EXPECT_EQ(lowest, form.Find(L"ProgressBarXP1")->top);
+}
 
 TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheInstallerAndEndsWithCode1) {
   PublishInstaller("/setup.exe", installer);
