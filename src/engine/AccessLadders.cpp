@@ -100,15 +100,20 @@ void RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
                      });
 
   files.SetAttributes(content, platform::attr::kNormal);
-  for (const auto& entry : files.Find(content + L"\\*").entries) {
-    const std::wstring from = content + L"\\" + entry.name;
-    if (entry.name == L"desktop.ini") {
-      files.SetAttributes(from, platform::attr::kNormal);
-      files.RemoveFile(from);
-    } else {
-      files.Move(from, folder + L"\\" + entry.name);
+  std::vector<std::wstring> names;
+  for (auto& entry : files.FindNames(content + L"\\*").entries) {
+    if (entry.name != L"desktop.ini") {
+      names.push_back(std::move(entry.name));
+      continue;
     }
+    // The names listed before it move first, so that every step keeps the listing's order.
+    files.MoveEntries(content, folder, names);
+    names.clear();
+    const std::wstring ini = content + L"\\desktop.ini";
+    files.SetAttributes(ini, platform::attr::kNormal);
+    files.RemoveFile(ini);
   }
+  files.MoveEntries(content, folder, names);
   files.RemoveFolder(content);
 }
 

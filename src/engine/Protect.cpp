@@ -1,5 +1,7 @@
 #include "engine/Protect.h"
 
+#include <vector>
+
 #include "app/SharedRoutines.h"
 #include "engine/AccessLadders.h"
 #include "engine/CommandLines.h"
@@ -66,10 +68,12 @@ void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   const std::wstring content = folder + L"\\" + contentName;
   if (MakeFolder(platform.files, content) != 1) return;
 
-  for (const auto& entry : platform.files.Find(folder + L"\\*").entries) {
+  std::vector<std::wstring> names;
+  for (auto& entry : platform.files.FindNames(folder + L"\\*").entries) {
     if (entry.name == contentName || entry.name == L"desktop.ini") continue;
-    platform.files.Move(folder + L"\\" + entry.name, content + L"\\" + entry.name);
+    names.push_back(std::move(entry.name));
   }
+  platform.files.MoveEntries(folder, content, names);
   using namespace platform::attr;
   platform.files.SetAttributes(content, kReadOnly | kHidden | kSystem);
   system::ShellAndWait(platform.processes, GrantAdminsCommand(content));

@@ -62,6 +62,18 @@ class FileSystem {
   virtual bool Exists(const std::wstring& path) = 0;
   // Moves an entry; never replaces an existing one.
   virtual uint32_t Move(const std::wstring& from, const std::wstring& to) = 0;
+  // Moves the named entries of one folder into another under the same names, one by one in
+  // the order given, each as Move would: kSuccess when all moved, otherwise the error of
+  // the first that did not (the rest are still tried). A backend may do it in fewer steps.
+  virtual uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
+                               const std::vector<std::wstring>& names) {
+    uint32_t first = error::kSuccess;
+    for (const std::wstring& name : names) {
+      const uint32_t result = Move(fromFolder + L"\\" + name, toFolder + L"\\" + name);
+      if (first == error::kSuccess) first = result;
+    }
+    return first;
+  }
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
   virtual uint32_t CreateFolder(const std::wstring& path) = 0;
@@ -70,6 +82,9 @@ class FileSystem {
   // A FindFirstFile pattern: a folder, a backslash and a name that may hold * and ?.
   // Hidden and system entries are included; "." and ".." are not.
   virtual Listing Find(const std::wstring& pattern) = 0;
+  // As Find for a caller that needs only the names: a backend that keeps attributes apart
+  // from the folder's listing may leave them 0 rather than read each entry's.
+  virtual Listing FindNames(const std::wstring& pattern) { return Find(pattern); }
   virtual std::optional<std::string> ReadAll(const std::wstring& path) = 0;
   // Creates or truncates the file and writes the bytes.
   virtual bool WriteAll(const std::wstring& path, std::string_view bytes) = 0;

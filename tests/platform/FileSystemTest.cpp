@@ -122,6 +122,23 @@ TEST_F(FileSystemTest, MoveReportsAMissingEntryOrFolder) {
   EXPECT_TRUE(files_.Exists(PathOf(L"a.txt")));
 }
 
+TEST_F(FileSystemTest, MoveEntriesMovesEveryNameItCanAndTellsTheFirstFailure) {
+  MakeFolder(L"Src");
+  MakeFolder(L"Dst");
+  for (const wchar_t* name : {L"Src\\a.txt", L"Src\\b.txt", L"Src\\c.txt"}) MakeFile(name);
+  MakeFile(L"Dst\\b.txt", "kept");
+  MakeFolder(L"Src\\Fotos");
+  EXPECT_EQ(files_.MoveEntries(PathOf(L"Src"), PathOf(L"Dst"),
+                               {L"a.txt", L"b.txt", L"missing.txt", L"Fotos", L"c.txt"}),
+            error::kAlreadyExists);
+  EXPECT_EQ(Found(L"Dst\\*"), (Names{L"a.txt", L"b.txt", L"c.txt", L"Fotos"}));
+  EXPECT_EQ(Found(L"Src\\*"), (Names{L"b.txt"}));
+  EXPECT_EQ(files_.ReadAll(PathOf(L"Dst\\b.txt")), "kept");
+  EXPECT_EQ(files_.MoveEntries(PathOf(L"Src"), PathOf(L"missing"), {L"b.txt"}),
+            error::kPathNotFound);
+  EXPECT_TRUE(files_.Exists(PathOf(L"Src\\b.txt")));
+}
+
 TEST_F(FileSystemTest, CreateAndRemoveFolderAsWindowsDoes) {
   EXPECT_EQ(files_.CreateFolder(PathOf(L"Fotos\u00A0")), error::kSuccess);
   EXPECT_EQ(files_.CreateFolder(PathOf(L"Fotos\u00A0")), error::kAlreadyExists);

@@ -1,5 +1,7 @@
 #include "support/EngineHarness.h"
 
+#include <algorithm>
+
 #include "platform/Text.h"
 
 namespace cofrix::test {
@@ -49,9 +51,27 @@ uint32_t LockableFileSystem::Move(const std::wstring& from, const std::wstring& 
   return error;
 }
 
+uint32_t LockableFileSystem::MoveEntries(const std::wstring& fromFolder,
+                                         const std::wstring& toFolder,
+                                         const std::vector<std::wstring>& names) {
+  // A locked folder among them, or one being moved, takes Move's rules name by name.
+  const std::wstring fromKey = Key(fromFolder);
+  const bool lockNearby = IsLocked(fromFolder) || IsLocked(toFolder) ||
+                          std::any_of(locked_.begin(), locked_.end(), [&](const std::wstring& key) {
+                            return FolderOfPattern(key) == fromKey;
+                          });
+  if (lockNearby) return FileSystem::MoveEntries(fromFolder, toFolder, names);
+  return real_.MoveEntries(fromFolder, toFolder, names);
+}
+
 platform::Listing LockableFileSystem::Find(const std::wstring& pattern) {
   if (IsLocked(FolderOfPattern(pattern))) return {platform::error::kAccessDenied, {}};
   return real_.Find(pattern);
+}
+
+platform::Listing LockableFileSystem::FindNames(const std::wstring& pattern) {
+  if (IsLocked(FolderOfPattern(pattern))) return {platform::error::kAccessDenied, {}};
+  return real_.FindNames(pattern);
 }
 
 std::optional<int32_t> RecordingProcesses::RunMinimisedAndWait(const std::wstring& commandLine) {

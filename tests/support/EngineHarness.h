@@ -47,6 +47,8 @@ class LockableFileSystem : public platform::FileSystem {
 
   bool Exists(const std::wstring& path) override { return real_.Exists(path); }
   uint32_t Move(const std::wstring& from, const std::wstring& to) override;
+  uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
+                       const std::vector<std::wstring>& names) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override {
     return real_.GetAttributes(path);
   }
@@ -57,6 +59,7 @@ class LockableFileSystem : public platform::FileSystem {
   bool RemoveFolder(const std::wstring& path) override { return real_.RemoveFolder(path); }
   bool RemoveFile(const std::wstring& path) override { return real_.RemoveFile(path); }
   platform::Listing Find(const std::wstring& pattern) override;
+  platform::Listing FindNames(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override {
     return real_.ReadAll(path);
   }

@@ -1,6 +1,7 @@
 #include "platform/posix/HostFolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/Text.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace cofrix::platform::posix {
 namespace {
@@ -33,6 +35,26 @@ bool operator==(const FolderStamp& left, const FolderStamp& right) {
 using NameIndex = std::unordered_set<size_t>;
 
 size_t UpperHash(std::wstring_view upper) { return std::hash<std::wstring_view>{}(upper); }
+
+std::optional<FolderStamp> StampOf(int folder) {
+  struct stat info;
+  if (fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return FolderStamp{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+}
+
+std::optional<std::vector<std::string>> ListOpenFolder(int folder) {
+  UniqueFd readable(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable) return std::nullopt;
+  std::unique_ptr<DIR, FolderCloser> stream(fdopendir(readable.get()));
+  if (!stream) return std::nullopt;
+  readable.release();
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(stream.get())) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
+}
 
 // One conversion for all the names: the names hold no NUL, so it separates them.
 NameIndex IndexNames(const std::vector<std::string>& names) {
@@ -145,6 +167,27 @@ std::optional<FolderStamp> StampFolder(const std::string& folder) {
 void NoteEntryAdded(const std::string& folder, const std::string& name,
                     const FolderStamp& before) {
   Names().NoteAdded(folder, name, before);
+}
+
+bool OpenFolderNames::MayHold(std::wstring_view name) {
+  auto stamp = StampOf(folder_);
+  if (!stamp) return true;
+  if (!stamp_ || !(*stamp_ == *stamp)) {
+    auto names = ListOpenFolder(folder_);
+    if (!names) {
+      stamp_.reset();
+      return true;
+    }
+    index_ = IndexNames(*names);
+    stamp_ = stamp;
+  }
+  return index_.count(UpperHash(ToUpper(name))) != 0;
+}
+
+void OpenFolderNames::NoteAdded(std::wstring_view name) {
+  if (!stamp_) return;
+  index_.insert(UpperHash(ToUpper(name)));
+  stamp_ = StampOf(folder_);
 }
 
 std::string JoinHostPath(const std::string& folder, const std::string& name) {

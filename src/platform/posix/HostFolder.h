@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace cofrix::platform::posix {
@@ -36,6 +37,25 @@ std::optional<FolderStamp> StampFolder(const std::string& folder);
 // were current at `before`, taken just ahead of the change.
 void NoteEntryAdded(const std::string& folder, const std::string& name,
                     const FolderStamp& before);
+
+// The names of one open folder (any descriptor of it, O_PATH will do) by a hash of their
+// upper-case form, for a run of moves into it: its stamp is taken from the descriptor, so
+// no path is looked up again, and the folder is read again whenever the stamp shows a
+// change that was not reported here.
+class OpenFolderNames {
+ public:
+  explicit OpenFolderNames(int folder) : folder_(folder) {}
+  // False only when the folder surely holds no name of that upper-case form; true also
+  // when the folder cannot be read.
+  bool MayHold(std::wstring_view name);
+  // This process has just added the name, with nothing else changed since MayHold.
+  void NoteAdded(std::wstring_view name);
+
+ private:
+  int folder_;
+  std::optional<FolderStamp> stamp_;
+  std::unordered_set<size_t> index_;
+};
 
 // Host folder and name joined by one slash.
 std::string JoinHostPath(const std::string& folder, const std::string& name);

@@ -101,6 +101,60 @@ uint32_t ListingError(int failure) {
   return Win32ErrorOf(failure);
 }
 
+// A name that a Windows path keeps as it is: none of the trimming, resolving or refusing
+// that a path's last name may get, so it can be used on disk without mapping.
+bool IsPlainName(const std::wstring& name) {
+  if (name.empty() || name.back() == L'.' || name.back() == L' ') return false;
+  return name.find_first_of(L"\\/:") == std::wstring::npos && !HasInvalidName(name);
+}
+
+UniqueFd OpenFolder(const std::optional<std::string>& hostPath) {
+  if (!hostPath) return UniqueFd();
+  return UniqueFd(open(hostPath->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+Listing Search(const std::wstring& pattern, bool withAttributes) {
+  Listing listing;
+  size_t split = pattern.find_last_of(L"\\/");
+  // The separator stays with the folder, so that "C:\*" searches the root "C:\".
+  const std::wstring folderPart =
+      split == std::wstring::npos ? std::wstring() : pattern.substr(0, split + 1);
+  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(folderPart);
+  if (!folder) {
+    listing.error = HasInvalidName(folderPart) ? error::kInvalidName : error::kPathNotFound;
+    return listing;
+  }
+  HostListing names = ListHostFolder(*folder);
+  if (names.error != 0) {
+    listing.error = ListingError(names.error);
+    return listing;
+  }
+  FindPattern matcher(std::wstring_view(pattern).substr(split + 1));
+  // Windows finds "." and ".." in every folder but a drive's root; they count as found
+  // (an empty folder searched with "*" is no error) though they are not listed.
+  bool driveRoot = split == 0 || (split == 2 && pattern[1] == L':');
+  bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
+  for (const std::string& name : names.names) {
+    std::wstring wideName = Utf8ToWide(name);
+    if (!matcher.Matches(wideName)) continue;
+    uint32_t attributes = 0;
+    if (withAttributes) {
+      attributes = ReadAttributes(JoinHostPath(*folder, name)).value_or(attr::kNormal);
+    }
+    listing.entries.push_back({std::move(wideName), attributes});
+  }
+  if (listing.entries.empty() && !foundDots) {
+    listing.error = error::kFileNotFound;
+    return listing;
+  }
+  // NTFS lists names in upper-case order; readdir has no order at all.
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [](const DirEntry& left, const DirEntry& right) {
+              return UpperLess(left.name, right.name);
+            });
+  return listing;
+}
+
 }  // namespace
 
 bool PosixFileSystem::Exists(const std::wstring& path) {
@@ -126,6 +180,36 @@ uint32_t PosixFileSystem::Move(const std::wstring& from, const std::wstring& to)
   int failure = errno;
   if (failure != ENOENT) return Win32ErrorOf(failure);
   return EntryExists(*source) ? error::kPathNotFound : MissingError(*source);
+}
+
+// Each name is renamed from one open folder to the other, so that neither path is looked
+// up again per name. Whatever is not the plain case (a name that needs mapping, a target
+// folder that may hold the name in another letter case or cannot be read, any failure) is
+// left to Move, which then decides and reports exactly as it does for a single move.
+uint32_t PosixFileSystem::MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                      const std::vector<std::wstring>& names) {
+  // The trailing separator makes the folders' names map as they do inside a longer path.
+  const auto sourceHost = ToHostPath(fromFolder + L"\\");
+  const auto targetHost = ToHostPath(toFolder + L"\\");
+  UniqueFd source = OpenFolder(sourceHost);
+  UniqueFd target = OpenFolder(targetHost);
+  // One folder for both is Move's case of a new letter case for the same name.
+  const bool direct = source && target && *sourceHost != *targetHost;
+  OpenFolderNames targetNames(target.get());
+  uint32_t first = error::kSuccess;
+  for (const std::wstring& name : names) {
+    bool moved = false;
+    if (direct && IsPlainName(name) && !targetNames.MayHold(name)) {
+      const std::string hostName = WideToUtf8(name);
+      moved = renameat2(source.get(), hostName.c_str(), target.get(), hostName.c_str(),
+                        RENAME_NOREPLACE) == 0;
+      if (moved) targetNames.NoteAdded(name);
+    }
+    const uint32_t result =
+        moved ? error::kSuccess : Move(fromFolder + L"\\" + name, toFolder + L"\\" + name);
+    if (first == error::kSuccess) first = result;
+  }
+  return first;
 }
 
 std::optional<uint32_t> PosixFileSystem::GetAttributes(const std::wstring& path) {
@@ -157,44 +241,9 @@ bool PosixFileSystem::RemoveFile(const std::wstring& path) {
   return host && !IsReadOnlyFile(*host) && unlink(host->c_str()) == 0;
 }
 
-Listing PosixFileSystem::Find(const std::wstring& pattern) {
-  Listing listing;
-  size_t split = pattern.find_last_of(L"\\/");
-  // The separator stays with the folder, so that "C:\*" searches the root "C:\".
-  const std::wstring folderPart =
-      split == std::wstring::npos ? std::wstring() : pattern.substr(0, split + 1);
-  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(folderPart);
-  if (!folder) {
-    listing.error = HasInvalidName(folderPart) ? error::kInvalidName : error::kPathNotFound;
-    return listing;
-  }
-  HostListing names = ListHostFolder(*folder);
-  if (names.error != 0) {
-    listing.error = ListingError(names.error);
-    return listing;
-  }
-  FindPattern matcher(std::wstring_view(pattern).substr(split + 1));
-  // Windows finds "." and ".." in every folder but a drive's root; they count as found
-  // (an empty folder searched with "*" is no error) though they are not listed.
-  bool driveRoot = split == 0 || (split == 2 && pattern[1] == L':');
-  bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
-  for (const std::string& name : names.names) {
-    std::wstring wideName = Utf8ToWide(name);
-    if (!matcher.Matches(wideName)) continue;
-    auto attributes = ReadAttributes(JoinHostPath(*folder, name));
-    listing.entries.push_back({std::move(wideName), attributes.value_or(attr::kNormal)});
-  }
-  if (listing.entries.empty() && !foundDots) {
-    listing.error = error::kFileNotFound;
-    return listing;
-  }
-  // NTFS lists names in upper-case order; readdir has no order at all.
-  std::sort(listing.entries.begin(), listing.entries.end(),
-            [](const DirEntry& left, const DirEntry& right) {
-              return UpperLess(left.name, right.name);
-            });
-  return listing;
-}
+Listing PosixFileSystem::Find(const std::wstring& pattern) { return Search(pattern, true); }
+
+Listing PosixFileSystem::FindNames(const std::wstring& pattern) { return Search(pattern, false); }
 
 std::optional<std::string> PosixFileSystem::ReadAll(const std::wstring& path) {
   auto host = ToHostPath(path);

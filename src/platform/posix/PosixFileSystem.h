@@ -10,12 +10,15 @@ class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(const std::wstring& path) override;
   uint32_t Move(const std::wstring& from, const std::wstring& to) override;
+  uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
+                       const std::vector<std::wstring>& names) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
   uint32_t CreateFolder(const std::wstring& path) override;
   bool RemoveFolder(const std::wstring& path) override;
   bool RemoveFile(const std::wstring& path) override;
   Listing Find(const std::wstring& pattern) override;
+  Listing FindNames(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   bool WriteAll(const std::wstring& path, std::string_view bytes) override;
   std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) override;

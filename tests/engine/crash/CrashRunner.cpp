@@ -41,6 +41,11 @@ class CrashingFileSystem : public LockableFileSystem {
     counter_.Step();
     return LockableFileSystem::Move(from, to);
   }
+  // Name by name, so that a crash can fall between any two moves.
+  uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
+                       const std::vector<std::wstring>& names) override {
+    return FileSystem::MoveEntries(fromFolder, toFolder, names);
+  }
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
     counter_.Step();
     return LockableFileSystem::SetAttributes(path, attributes);

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "platform/posix/UniqueFd.h"
 #include "support/TempFolder.h"
@@ -96,6 +98,52 @@ TEST_F(PosixFileSystemTest, FindListsInTheOrderNtfsKeeps) {
   std::vector<std::wstring> names;
   for (const DirEntry& entry : listing.entries) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"a", L"b", L"C", L"\u00C1gua"}));
+}
+
+TEST_F(PosixFileSystemTest, FindNamesListsWhatFindListsInTheSameOrder) {
+  for (const char* name : {"b", "C", "a", "\u00C1gua"}) MakeFile(name);
+  fs::create_directory(Host("Fotos"));
+  std::vector<std::wstring> found, named;
+  for (const DirEntry& entry : files_.Find(L"C:\\*").entries) found.push_back(entry.name);
+  for (const DirEntry& entry : files_.FindNames(L"C:\\*").entries) named.push_back(entry.name);
+  EXPECT_EQ(named, found);
+  EXPECT_EQ(files_.FindNames(L"C:\\missing\\*").error, error::kPathNotFound);
+}
+
+// The batch must end exactly as the same moves made one by one: twin trees, one moved each
+// way, then compared name by name.
+TEST_F(PosixFileSystemTest, MoveEntriesEndsAsMovesOneByOneWould) {
+  const std::vector<std::string> sourceFiles = {"a.jpg", "A.JPG", "b.txt", "dot.", "Taken.txt",
+                                                "case.TXT", "Sub/inner.txt"};
+  const std::vector<std::wstring> names = {L"b.txt", L"a.jpg", L"A.JPG", L"dot.", L"taken.txt",
+                                           L"CASE.txt", L"missing", L"Sub", L"b.txt"};
+  for (const char* twin : {"one", "batch"}) {
+    for (const std::string& file : sourceFiles) {
+      fs::create_directories(fs::path(Host(std::string(twin) + "/Src/" + file)).parent_path());
+      MakeFile(std::string(twin) + "/Src/" + file);
+    }
+    fs::create_directories(Host(std::string(twin) + "/Dst"));
+    MakeFile(std::string(twin) + "/Dst/TAKEN.txt");
+  }
+  const uint32_t oneByOne =
+      files_.FileSystem::MoveEntries(L"C:\\one\\Src", L"C:\\one\\Dst", names);
+  const uint32_t batch = files_.MoveEntries(L"C:\\batch\\Src", L"C:\\batch\\DST", names);
+  EXPECT_EQ(batch, oneByOne);
+  EXPECT_EQ(batch, error::kAlreadyExists);  // "A.JPG" after "a.jpg"
+  auto tree = [&](const std::string& twin) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(Host(twin))) {
+      entries.insert(fs::relative(entry.path(), Host(twin)).string());
+    }
+    return entries;
+  };
+  EXPECT_EQ(tree("batch"), tree("one"));
+  EXPECT_TRUE(fs::exists(Host("batch/Dst/Sub/inner.txt")));
+  EXPECT_TRUE(fs::exists(Host("batch/Src/A.JPG")));
+
+  // A folder that is not there moves nothing, with Move's error.
+  EXPECT_EQ(files_.MoveEntries(L"C:\\batch\\Src", L"C:\\nowhere", {L"A.JPG"}),
+            error::kPathNotFound);
 }
 
 TEST_F(PosixFileSystemTest, ADriveRootHasNoDotEntries) {
