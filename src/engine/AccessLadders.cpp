@@ -100,8 +100,10 @@ void RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
                      });
 
   files.SetAttributes(content, platform::attr::kNormal);
+  platform::Listing listing = files.FindNames(content + L"\\*");
   std::vector<std::wstring> names;
-  for (auto& entry : files.FindNames(content + L"\\*").entries) {
+  names.reserve(listing.entries.size());
+  for (auto& entry : listing.entries) {
     if (entry.name != L"desktop.ini") {
       names.push_back(std::move(entry.name));
       continue;

@@ -68,8 +68,10 @@ void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   const std::wstring content = folder + L"\\" + contentName;
   if (MakeFolder(platform.files, content) != 1) return;
 
+  platform::Listing listing = platform.files.FindNames(folder + L"\\*");
   std::vector<std::wstring> names;
-  for (auto& entry : platform.files.FindNames(folder + L"\\*").entries) {
+  names.reserve(listing.entries.size());
+  for (auto& entry : listing.entries) {
     if (entry.name == contentName || entry.name == L"desktop.ini") continue;
     names.push_back(std::move(entry.name));
   }

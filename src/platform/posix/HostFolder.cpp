@@ -169,7 +169,9 @@ void NoteEntryAdded(const std::string& folder, const std::string& name,
   Names().NoteAdded(folder, name, before);
 }
 
-bool OpenFolderNames::MayHold(std::wstring_view name) {
+size_t OpenFolderNames::KeyOf(std::wstring_view name) { return UpperHash(ToUpper(name)); }
+
+bool OpenFolderNames::MayHold(size_t key) {
   auto stamp = StampOf(folder_);
   if (!stamp) return true;
   if (!stamp_ || !(*stamp_ == *stamp)) {
@@ -181,12 +183,12 @@ bool OpenFolderNames::MayHold(std::wstring_view name) {
     index_ = IndexNames(*names);
     stamp_ = stamp;
   }
-  return index_.count(UpperHash(ToUpper(name))) != 0;
+  return index_.count(key) != 0;
 }
 
-void OpenFolderNames::NoteAdded(std::wstring_view name) {
+void OpenFolderNames::NoteAdded(size_t key) {
   if (!stamp_) return;
-  index_.insert(UpperHash(ToUpper(name)));
+  index_.insert(key);
   stamp_ = StampOf(folder_);
 }
 

@@ -45,11 +45,13 @@ void NoteEntryAdded(const std::string& folder, const std::string& name,
 class OpenFolderNames {
  public:
   explicit OpenFolderNames(int folder) : folder_(folder) {}
-  // False only when the folder surely holds no name of that upper-case form; true also
-  // when the folder cannot be read.
-  bool MayHold(std::wstring_view name);
-  // This process has just added the name, with nothing else changed since MayHold.
-  void NoteAdded(std::wstring_view name);
+  // What a name is kept as: the same for every letter case of it.
+  static size_t KeyOf(std::wstring_view name);
+  // False only when the folder surely holds no name of that key; true also when the
+  // folder cannot be read.
+  bool MayHold(size_t key);
+  // This process has just added a name of that key, with nothing else changed since MayHold.
+  void NoteAdded(size_t key);
 
  private:
   int folder_;

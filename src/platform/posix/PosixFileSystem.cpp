@@ -87,10 +87,15 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 // Compares names as their upper-case forms would compare, without making those forms.
 bool UpperLess(const std::wstring& left, const std::wstring& right) {
   static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  // Most names are plain ASCII, which needs no call into the locale.
+  auto upper = [](wchar_t c) -> wint_t {
+    if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wint_t>(c - 0x20) : c;
+    return towupper_l(static_cast<wint_t>(c), utf8);
+  };
   const size_t common = std::min(left.size(), right.size());
   for (size_t index = 0; index < common; ++index) {
-    const wint_t a = towupper_l(static_cast<wint_t>(left[index]), utf8);
-    const wint_t b = towupper_l(static_cast<wint_t>(right[index]), utf8);
+    const wint_t a = upper(left[index]);
+    const wint_t b = upper(right[index]);
     if (a != b) return a < b;
   }
   return left.size() < right.size();
@@ -134,15 +139,20 @@ Listing Search(const std::wstring& pattern, bool withAttributes) {
   // (an empty folder searched with "*" is no error) though they are not listed.
   bool driveRoot = split == 0 || (split == 2 && pattern[1] == L':');
   bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
-  for (const std::string& name : names.names) {
+  // Each host name is let go once converted, so a large folder is not held twice over.
+  listing.entries.reserve(names.names.size());
+  for (std::string& name : names.names) {
     std::wstring wideName = Utf8ToWide(name);
-    if (!matcher.Matches(wideName)) continue;
-    uint32_t attributes = 0;
-    if (withAttributes) {
-      attributes = ReadAttributes(JoinHostPath(*folder, name)).value_or(attr::kNormal);
+    if (matcher.Matches(wideName)) {
+      uint32_t attributes = 0;
+      if (withAttributes) {
+        attributes = ReadAttributes(JoinHostPath(*folder, name)).value_or(attr::kNormal);
+      }
+      listing.entries.push_back({std::move(wideName), attributes});
     }
-    listing.entries.push_back({std::move(wideName), attributes});
+    std::string().swap(name);
   }
+  listing.entries.shrink_to_fit();
   if (listing.entries.empty() && !foundDots) {
     listing.error = error::kFileNotFound;
     return listing;
@@ -199,11 +209,14 @@ uint32_t PosixFileSystem::MoveEntries(const std::wstring& fromFolder, const std:
   uint32_t first = error::kSuccess;
   for (const std::wstring& name : names) {
     bool moved = false;
-    if (direct && IsPlainName(name) && !targetNames.MayHold(name)) {
-      const std::string hostName = WideToUtf8(name);
-      moved = renameat2(source.get(), hostName.c_str(), target.get(), hostName.c_str(),
-                        RENAME_NOREPLACE) == 0;
-      if (moved) targetNames.NoteAdded(name);
+    if (direct && IsPlainName(name)) {
+      const size_t key = OpenFolderNames::KeyOf(name);
+      if (!targetNames.MayHold(key)) {
+        const std::string hostName = WideToUtf8(name);
+        moved = renameat2(source.get(), hostName.c_str(), target.get(), hostName.c_str(),
+                          RENAME_NOREPLACE) == 0;
+        if (moved) targetNames.NoteAdded(key);
+      }
     }
     const uint32_t result =
         moved ? error::kSuccess : Move(fromFolder + L"\\" + name, toFolder + L"\\" + name);
