@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 
 #include "platform/Text.h"
 #include "platform/posix/UniqueFd.h"
@@ -29,11 +29,6 @@ bool operator==(const FolderStamp& left, const FolderStamp& right) {
          left.modified == right.modified && left.changed == right.changed;
 }
 
-// A folder's names by a hash of their upper-case form: small enough to keep for folders of
-// any size. A hit is confirmed (and spelled) by reading the folder, which only happens when
-// a name in another letter case is really there, or on the rare false hit.
-using NameIndex = std::unordered_set<size_t>;
-
 size_t UpperHash(std::wstring_view upper) { return std::hash<std::wstring_view>{}(upper); }
 
 std::optional<FolderStamp> StampOf(int folder) {
@@ -42,40 +37,45 @@ std::optional<FolderStamp> StampOf(int folder) {
   return FolderStamp{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
 }
 
-std::optional<std::vector<std::string>> ListOpenFolder(int folder) {
+// The names are converted in runs, each with one conversion (the names hold no NUL, so it
+// separates them), so that a large folder is never held whole.
+NameIndex IndexStream(DIR* stream) {
+  constexpr size_t kRunBytes = 64 * 1024;
+  std::vector<size_t> keys;
+  std::string run;
+  auto convertRun = [&] {
+    const std::wstring upper = ToUpper(Utf8ToWide(run));
+    size_t start = 0;
+    for (size_t end; (end = upper.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
+      keys.push_back(UpperHash(std::wstring_view(upper).substr(start, end - start)));
+    }
+    run.clear();
+  };
+  while (dirent* entry = readdir(stream)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    run.append(name).push_back('\0');
+    if (run.size() >= kRunBytes) convertRun();
+  }
+  convertRun();
+  return NameIndex(std::move(keys));
+}
+
+std::optional<NameIndex> IndexOpenFolder(int folder) {
   UniqueFd readable(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable) return std::nullopt;
   std::unique_ptr<DIR, FolderCloser> stream(fdopendir(readable.get()));
   if (!stream) return std::nullopt;
   readable.release();
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(stream.get())) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  return names;
-}
-
-// One conversion for all the names: the names hold no NUL, so it separates them.
-NameIndex IndexNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) joined.append(name).push_back('\0');
-  std::wstring upper = ToUpper(Utf8ToWide(joined));
-  NameIndex index;
-  index.reserve(names.size());
-  size_t start = 0;
-  for (size_t end; (end = upper.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
-    index.insert(UpperHash(std::wstring_view(upper).substr(start, end - start)));
-  }
-  return index;
+  return IndexStream(stream.get());
 }
 
 // The smallest spelling in the folder of a name that matches without regard to case.
 std::optional<std::string> SpellingIn(const std::string& folder, const std::wstring& upper) {
   std::optional<std::string> spelling;
-  for (const std::string& name : ListHostFolder(folder).names) {
+  ForEachHostName(folder, [&](std::string_view name) {
     if (ToUpper(Utf8ToWide(name)) == upper && (!spelling || name < *spelling)) spelling = name;
-  }
+  });
   return spelling;
 }
 
@@ -95,7 +95,7 @@ class KeptNames {
       std::lock_guard lock(mutex_);
       Kept* kept = Current(folder, *stamp);
       if (kept == nullptr) kept = Read(folder, *stamp);
-      if (kept != nullptr && kept->index.count(UpperHash(upper)) == 0) return std::nullopt;
+      if (kept != nullptr && !kept->index.Holds(UpperHash(upper))) return std::nullopt;
     }
     return SpellingIn(folder, upper);
   }
@@ -105,7 +105,7 @@ class KeptNames {
     Kept* kept = Current(folder, before);
     auto after = StampFolder(folder);
     if (kept == nullptr || !after) return;
-    kept->index.insert(UpperHash(ToUpper(Utf8ToWide(name))));
+    kept->index.Add(UpperHash(ToUpper(Utf8ToWide(name))));
     kept->stamp = *after;
   }
 
@@ -122,10 +122,10 @@ class KeptNames {
   }
 
   Kept* Read(const std::string& folder, const FolderStamp& stamp) {
-    HostListing listing = ListHostFolder(folder);
-    if (listing.error != 0) return nullptr;
+    std::unique_ptr<DIR, FolderCloser> stream(opendir(folder.c_str()));
+    if (!stream) return nullptr;
     if (folders_.size() >= kMaxFolders) folders_.clear();
-    return &(folders_[folder] = Kept{stamp, IndexNames(listing.names)});
+    return &(folders_[folder] = Kept{stamp, IndexStream(stream.get())});
   }
 
   std::mutex mutex_;
@@ -139,19 +139,34 @@ KeptNames& Names() {
 
 }  // namespace
 
-HostListing ListHostFolder(const std::string& folder) {
-  HostListing listing;
+int ForEachHostName(const std::string& folder, const std::function<void(std::string_view)>& use) {
   std::unique_ptr<DIR, FolderCloser> stream(opendir(folder.c_str()));
-  if (!stream) {
-    listing.error = errno;
-    return listing;
-  }
+  if (!stream) return errno;
   while (dirent* entry = readdir(stream.get())) {
     std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    listing.names.emplace_back(name);
+    if (name != "." && name != "..") use(name);
   }
-  return listing;
+  return 0;
+}
+
+NameIndex::NameIndex(std::vector<size_t> keys) : keys_(std::move(keys)) {
+  std::sort(keys_.begin(), keys_.end());
+}
+
+bool NameIndex::Holds(size_t key) const {
+  return std::binary_search(keys_.begin(), keys_.end(), key) ||
+         std::binary_search(recent_.begin(), recent_.end(), key);
+}
+
+void NameIndex::Add(size_t key) {
+  constexpr size_t kMaxRecent = 1024;
+  recent_.insert(std::upper_bound(recent_.begin(), recent_.end(), key), key);
+  if (recent_.size() < kMaxRecent) return;
+  const size_t middle = keys_.size();
+  keys_.insert(keys_.end(), recent_.begin(), recent_.end());
+  std::inplace_merge(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(middle),
+                     keys_.end());
+  recent_.clear();
 }
 
 std::optional<std::string> FindSpelling(const std::string& folder, std::wstring_view name) {
@@ -175,20 +190,20 @@ bool OpenFolderNames::MayHold(size_t key) {
   auto stamp = StampOf(folder_);
   if (!stamp) return true;
   if (!stamp_ || !(*stamp_ == *stamp)) {
-    auto names = ListOpenFolder(folder_);
-    if (!names) {
+    auto index = IndexOpenFolder(folder_);
+    if (!index) {
       stamp_.reset();
       return true;
     }
-    index_ = IndexNames(*names);
+    index_ = std::move(*index);
     stamp_ = stamp;
   }
-  return index_.count(key) != 0;
+  return index_.Holds(key);
 }
 
 void OpenFolderNames::NoteAdded(size_t key) {
   if (!stamp_) return;
-  index_.insert(key);
+  index_.Add(key);
   stamp_ = StampOf(folder_);
 }
 

@@ -4,20 +4,33 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace cofrix::platform::posix {
 
-struct HostListing {
-  int error = 0;  // errno of the failed open; 0 when the names were read
-  std::vector<std::string> names;  // "." and ".." left out
-};
+// Gives each name of a folder in turn, without holding them all ("." and ".." left out):
+// the errno of the failed open, or 0.
+int ForEachHostName(const std::string& folder, const std::function<void(std::string_view)>& use);
 
-HostListing ListHostFolder(const std::string& folder);
+// Names by a hash of their upper-case form, compact enough to keep for folders of any
+// size: the hashes read with the folder, sorted, and a short sorted run of those added
+// since, merged in whenever it fills. A hit is only a hint (two names may share a hash),
+// to be confirmed by reading the folder.
+class NameIndex {
+ public:
+  NameIndex() = default;
+  explicit NameIndex(std::vector<size_t> keys);
+  bool Holds(size_t key) const;
+  void Add(size_t key);
+
+ private:
+  std::vector<size_t> keys_;
+  std::vector<size_t> recent_;
+};
 
 // The spelling on disk of a name in a folder, found without regard to case; nothing when
 // no entry has that name or the folder cannot be read. Linux may hold several spellings;
@@ -56,7 +69,7 @@ class OpenFolderNames {
  private:
   int folder_;
   std::optional<FolderStamp> stamp_;
-  std::unordered_set<size_t> index_;
+  NameIndex index_;
 };
 
 // Host folder and name joined by one slash.

@@ -129,30 +129,26 @@ Listing Search(const std::wstring& pattern, bool withAttributes) {
     listing.error = HasInvalidName(folderPart) ? error::kInvalidName : error::kPathNotFound;
     return listing;
   }
-  HostListing names = ListHostFolder(*folder);
-  if (names.error != 0) {
-    listing.error = ListingError(names.error);
-    return listing;
-  }
   FindPattern matcher(std::wstring_view(pattern).substr(split + 1));
   // Windows finds "." and ".." in every folder but a drive's root; they count as found
   // (an empty folder searched with "*" is no error) though they are not listed.
   bool driveRoot = split == 0 || (split == 2 && pattern[1] == L':');
   bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
-  // Each host name is let go once converted, so a large folder is not held twice over.
-  listing.entries.reserve(names.names.size());
-  for (std::string& name : names.names) {
+  // Each name is converted as it is read, so a large folder is not held twice over.
+  const int failure = ForEachHostName(*folder, [&](std::string_view name) {
     std::wstring wideName = Utf8ToWide(name);
-    if (matcher.Matches(wideName)) {
-      uint32_t attributes = 0;
-      if (withAttributes) {
-        attributes = ReadAttributes(JoinHostPath(*folder, name)).value_or(attr::kNormal);
-      }
-      listing.entries.push_back({std::move(wideName), attributes});
+    if (!matcher.Matches(wideName)) return;
+    uint32_t attributes = 0;
+    if (withAttributes) {
+      attributes =
+          ReadAttributes(JoinHostPath(*folder, std::string(name))).value_or(attr::kNormal);
     }
-    std::string().swap(name);
+    listing.entries.push_back({std::move(wideName), attributes});
+  });
+  if (failure != 0) {
+    listing.error = ListingError(failure);
+    return listing;
   }
-  listing.entries.shrink_to_fit();
   if (listing.entries.empty() && !foundDots) {
     listing.error = error::kFileNotFound;
     return listing;
