@@ -189,6 +189,10 @@ size_t OpenFolderNames::KeyOf(std::wstring_view name) { return UpperHash(ToUpper
 bool OpenFolderNames::MayHold(size_t key) {
   auto stamp = StampOf(folder_);
   if (!stamp) return true;
+  if (stamp_ && added_) {
+    stamp_ = stamp;
+    added_ = false;
+  }
   if (!stamp_ || !(*stamp_ == *stamp)) {
     auto index = IndexOpenFolder(folder_);
     if (!index) {
@@ -204,7 +208,7 @@ bool OpenFolderNames::MayHold(size_t key) {
 void OpenFolderNames::NoteAdded(size_t key) {
   if (!stamp_) return;
   index_.Add(key);
-  stamp_ = StampOf(folder_);
+  added_ = true;
 }
 
 std::string JoinHostPath(const std::string& folder, const std::string& name) {

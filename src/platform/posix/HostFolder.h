@@ -54,7 +54,9 @@ void NoteEntryAdded(const std::string& folder, const std::string& name,
 // The names of one open folder (any descriptor of it, O_PATH will do) by a hash of their
 // upper-case form, for a run of moves into it: its stamp is taken from the descriptor, so
 // no path is looked up again, and the folder is read again whenever the stamp shows a
-// change that was not reported here.
+// change that was not reported here. The stamp after a reported addition is the one the
+// next check finds: a change another process makes in between goes unseen, as one made
+// between any check and the rename that follows it does.
 class OpenFolderNames {
  public:
   explicit OpenFolderNames(int folder) : folder_(folder) {}
@@ -69,6 +71,7 @@ class OpenFolderNames {
  private:
   int folder_;
   std::optional<FolderStamp> stamp_;
+  bool added_ = false;  // since stamp_ was taken
   NameIndex index_;
 };
 

@@ -146,6 +146,26 @@ TEST_F(PosixFileSystemTest, MoveEntriesEndsAsMovesOneByOneWould) {
             error::kPathNotFound);
 }
 
+// Enough names that the target's index folds its recent additions into the rest.
+TEST_F(PosixFileSystemTest, MoveEntriesStillSeesEarlierNamesAfterManyMoves) {
+  fs::create_directories(Host("Src"));
+  fs::create_directories(Host("Dst"));
+  std::vector<std::wstring> names;
+  for (int index = 0; index < 3000; ++index) {
+    MakeFile("Src/n" + std::to_string(index));
+    names.push_back(L"n" + std::to_wstring(index));
+  }
+  MakeFile("Src/N7");
+  MakeFile("Src/N2999");
+  names.push_back(L"N7");
+  names.push_back(L"N2999");
+  EXPECT_EQ(files_.MoveEntries(L"C:\\Src", L"C:\\Dst", names), error::kAlreadyExists);
+  EXPECT_TRUE(fs::exists(Host("Src/N7")));
+  EXPECT_TRUE(fs::exists(Host("Src/N2999")));
+  EXPECT_TRUE(fs::exists(Host("Dst/n2999")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Host("Dst")), fs::directory_iterator()), 3000);
+}
+
 TEST_F(PosixFileSystemTest, ADriveRootHasNoDotEntries) {
   // Windows finds "." only below the root, so an empty root searched with "*" finds nothing.
   EXPECT_EQ(files_.Find(L"C:\\*").error, error::kFileNotFound);
