@@ -1,5 +1,7 @@
 #include "platform/posix/FindPattern.h"
 
+#include <algorithm>
+
 #include "platform/Text.h"
 
 namespace cofrix::platform::posix {
@@ -19,10 +21,16 @@ FindPattern::FindPattern(std::wstring_view pattern) {
       tokens_.push_back({Kind::kLiteral, c});
     }
   }
+  matchesAll_ = tokens_.size() == 1 && tokens_[0].kind == Kind::kAnyRun;
+  literal_ = std::all_of(tokens_.begin(), tokens_.end(),
+                         [](const Token& token) { return token.kind == Kind::kLiteral; });
+  if (literal_) upper_ = std::move(upper);
 }
 
 bool FindPattern::Matches(std::wstring_view name) const {
+  if (matchesAll_) return true;
   std::wstring upper = ToUpper(name);
+  if (literal_) return upper == upper_;
   const size_t length = upper.size();
   const size_t lastDot = upper.rfind(L'.');
   // later[j]: the tokens after the current one match the name from position j on.

@@ -27,6 +27,11 @@ class FindPattern {
     wchar_t character;  // upper case, for kLiteral
   };
   std::vector<Token> tokens_;
+  // The common shapes, which need none of the matching table: "*" takes every name, and a
+  // pattern of literals only the name it spells.
+  bool matchesAll_ = false;
+  bool literal_ = false;
+  std::wstring upper_;
 };
 
 }  // namespace cofrix::platform::posix

@@ -39,6 +39,9 @@ TEST(FindPattern, FollowsTheWindowsRulesForDotsAndQuestionMarks) {
       {L"DESKTOP.INI", L"desktop.ini", true},
       {L"V\u00CDDEOS", L"v\u00EDdeos", true},
       {L"desktop.ini", L"desktop.in", false},
+      {L"desktop.ini", L"desktop.ini.bak", false},
+      {L"*", L".profile", true},
+      {L"*", L"a.b", true},
       {L"", L"a", false},
   };
   for (const PatternCase& c : cases) {
