@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <cerrno>
+#include <type_traits>
 
 namespace cofrix::platform {
 namespace {
@@ -61,6 +62,15 @@ Out Convert(const Converter& converter, const In& input, Replace replace) {
 // Windows-1252 leaves five bytes undefined; Windows maps them to the same code points.
 wchar_t ByteAsCodePoint(char byte) { return static_cast<wchar_t>(static_cast<unsigned char>(byte)); }
 
+// Most names are plain ASCII, the same in both forms: no conversion needed.
+template <typename Text>
+bool IsAscii(const Text& text) {
+  for (auto unit : text) {
+    if (static_cast<std::make_unsigned_t<decltype(unit)>>(unit) >= 0x80) return false;
+  }
+  return true;
+}
+
 template <typename Map>
 std::wstring MapCase(std::wstring_view text, Map map) {
   // A UTF-8 locale of our own knows every character's case, whatever the process locale.
@@ -78,11 +88,13 @@ std::wstring ToLower(std::wstring_view text) { return MapCase(text, towlower_l);
 std::wstring ToUpper(std::wstring_view text) { return MapCase(text, towupper_l); }
 
 std::string WideToUtf8(std::wstring_view text) {
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
   thread_local const Converter converter("UTF-8", "WCHAR_T");
   return Convert<std::string>(converter, text, [](wchar_t) { return '?'; });
 }
 
 std::wstring Utf8ToWide(std::string_view text) {
+  if (IsAscii(text)) return std::wstring(text.begin(), text.end());
   thread_local const Converter converter("WCHAR_T", "UTF-8");
   return Convert<std::wstring>(converter, text, [](char) { return L'\xFFFD'; });
 }
