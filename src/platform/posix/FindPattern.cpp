@@ -33,9 +33,12 @@ bool FindPattern::Matches(std::wstring_view name) const {
   if (literal_) return upper == upper_;
   const size_t length = upper.size();
   const size_t lastDot = upper.rfind(L'.');
-  // later[j]: the tokens after the current one match the name from position j on.
-  std::vector<char> later(length + 1, 0);
-  std::vector<char> here(length + 1, 0);
+  // later[j]: the tokens after the current one match the name from position j on. The
+  // rows are kept between calls, since a listing matches every name of a folder.
+  thread_local std::vector<char> later;
+  thread_local std::vector<char> here;
+  later.assign(length + 1, 0);
+  here.assign(length + 1, 0);
   later[length] = 1;
   for (size_t token = tokens_.size(); token-- > 0;) {
     const Token& t = tokens_[token];
