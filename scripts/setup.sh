@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   # the Windows build, its tests under Wine and its installer
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth imagemagick xdotool nsis
+  # the end-to-end run's local update server
+  python3
   # resources
   sox
   # running tests as an unprivileged user
