@@ -24,16 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {
-  local description=$1; shift
-  if "$@"; then
-    echo "ok - $description"
-  else
-    echo "not ok - $description"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Wine's first process starts services that inherit its output: keep them off our pipes.
 quiet_wine() { wine "$@" </dev/null >/dev/null 2>&1; }

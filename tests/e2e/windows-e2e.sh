@@ -45,16 +45,7 @@ if [ "$(id -u)" -eq 0 ]; then
   id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
 fi
 
-failures=0
-passes=0
-check() {
-  local description=$1; shift
-  if "$@"; then
-    echo "ok - $description"; passes=$((passes + 1))
-  else
-    echo "not ok - $description"; failures=$((failures + 1))
-  fi
-}
+source "$root/tests/e2e/checks.sh"
 
 # make_prefix <name> <account>: a Wine prefix of its own for each account.
 declare -A prefix_owner

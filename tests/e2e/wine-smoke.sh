@@ -17,16 +17,7 @@ wine_prefix "$work/prefix"
 export WINE_LOG=$out/wine.log
 
 settings='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Settings\BaseWinOptions'
-failures=0
-check() {
-  local description=$1; shift
-  if "$@"; then
-    echo "ok - $description"
-  else
-    echo "not ok - $description"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 size_is() { xdotool getwindowgeometry "$1" | grep -q "Geometry: $2\$"; }
 
 # Pixels at 96 DPI of the windows' controls, from their twips.
