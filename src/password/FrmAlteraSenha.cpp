@@ -11,13 +11,6 @@ namespace {
 constexpr size_t kMinimumLength = 4;
 constexpr int kMaximumLength = 20;
 
-void Place(ui::Control& control, float left, float top, float width, float height) {
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-}
-
 void SetUpPasswordBox(ui::Control& box) {
   box.maxLength = kMaximumLength;
   box.passwordChar = L'*';

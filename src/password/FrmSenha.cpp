@@ -4,16 +4,6 @@
 #include "ui/Desktop.h"
 
 namespace cofrix::password {
-namespace {
-
-void Place(ui::Control& control, float left, float top, float width, float height) {
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-}
-
-}  // namespace
 
 FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
     : state_(state),

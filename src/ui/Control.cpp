@@ -81,4 +81,11 @@ void Control::SetFocus() {
   if (TakesFocus(kind_) && visible && enabled_) form_.SetFocus(this);
 }
 
+void Place(Control& control, float left, float top, float width, float height) {
+  control.left = left;
+  control.top = top;
+  control.width = width;
+  control.height = height;
+}
+
 }  // namespace cofrix::ui

@@ -111,4 +111,7 @@ class Control {
   std::optional<double> due_;
 };
 
+// Sets a control's place and size in twips, as a window's layout gives them.
+void Place(Control& control, float left, float top, float width, float height);
+
 }  // namespace cofrix::ui

@@ -21,13 +21,6 @@ constexpr float kLabelFontSize = 8.25f;
 // The design DPI, at which the layout and the pictures' pixel sizes agree.
 constexpr float kDesignTwipsPerPixel = 15;
 
-void Place(Control& control, float left, float top, float width, float height) {
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-}
-
 Control& AddHidden(Form& form, std::wstring name, const Picture& picture, int index = 0) {
   Control& control = form.Add(ControlKind::Image, std::move(name), index);
   control.visible = false;
