@@ -7,18 +7,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/CngHandles.h"
 
 namespace cofrix::platform {
 namespace {
 
-struct AlgorithmTraits {
-  using Handle = BCRYPT_ALG_HANDLE;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle handle) { return handle != nullptr; }
-  static void Close(Handle handle) { BCryptCloseAlgorithmProvider(handle, 0); }
-};
-using UniqueAlgorithm = win32::ScopedHandle<AlgorithmTraits>;
+using win32::UniqueAlgorithm;
 
 constexpr size_t kMaxUlong = std::numeric_limits<ULONG>::max();
 

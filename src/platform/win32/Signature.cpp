@@ -13,29 +13,12 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/win32/CngHandles.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::platform {
 namespace {
 
-struct AlgorithmTraits {
-  using Handle = BCRYPT_ALG_HANDLE;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle handle) { return handle != nullptr; }
-  static void Close(Handle handle) { BCryptCloseAlgorithmProvider(handle, 0); }
-};
-struct KeyTraits {
-  using Handle = BCRYPT_KEY_HANDLE;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle handle) { return handle != nullptr; }
-  static void Close(Handle handle) { BCryptDestroyKey(handle); }
-};
-struct HashTraits {
-  using Handle = BCRYPT_HASH_HANDLE;
-  static Handle Empty() { return nullptr; }
-  static bool IsValid(Handle handle) { return handle != nullptr; }
-  static void Close(Handle handle) { BCryptDestroyHash(handle); }
-};
 struct DecodedTraits {
   using Handle = void*;
   static Handle Empty() { return nullptr; }
@@ -124,12 +107,12 @@ std::vector<BYTE> Sha256(std::string_view data) {
           BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
     return {};
   }
-  win32::ScopedHandle<AlgorithmTraits> algorithm(rawAlgorithm);
+  win32::UniqueAlgorithm algorithm(rawAlgorithm);
   BCRYPT_HASH_HANDLE rawHash = nullptr;
   if (!BCRYPT_SUCCESS(BCryptCreateHash(algorithm.get(), &rawHash, nullptr, 0, nullptr, 0, 0))) {
     return {};
   }
-  win32::ScopedHandle<HashTraits> hash(rawHash);
+  win32::UniqueHash hash(rawHash);
   std::vector<BYTE> digest(32);
   // Fed in pieces, since CNG counts in ULONG.
   for (size_t offset = 0; offset < data.size(); offset += 1 << 30) {
@@ -161,13 +144,13 @@ bool VerifySignature(std::string_view data, std::string_view signature,
           BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0))) {
     return false;
   }
-  win32::ScopedHandle<AlgorithmTraits> algorithm(rawAlgorithm);
+  win32::UniqueAlgorithm algorithm(rawAlgorithm);
   BCRYPT_KEY_HANDLE rawKey = nullptr;
   if (!BCRYPT_SUCCESS(BCryptImportKeyPair(algorithm.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &rawKey,
                                           blob.data(), static_cast<ULONG>(blob.size()), 0))) {
     return false;
   }
-  win32::ScopedHandle<KeyTraits> key(rawKey);
+  win32::UniqueKey key(rawKey);
   std::vector<BYTE> digest = Sha256(data);
   return !digest.empty() &&
          BCRYPT_SUCCESS(BCryptVerifySignature(key.get(), nullptr, digest.data(),
