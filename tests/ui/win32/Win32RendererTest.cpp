@@ -15,13 +15,6 @@
 namespace cofrix::platform::win32 {
 namespace {
 
-void Place(ui::Control& control, float left, float top, float width, float height) {
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-}
-
 TEST(FormGeometry, TwipsBecomePixelsAtTheScreensDpi) {
   EXPECT_EQ(TwipsToPixels(4665, 96), 311);
   EXPECT_EQ(TwipsToPixels(4665, 120), 389);
