@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
@@ -83,7 +83,7 @@ std::pair<double, double> Engine(const std::string& plainHost) {
   const std::wstring locked = plain + engine::kProtectedSuffix;
 
   auto start = Clock::now();
-  app::RenamePath(h.platform.files, plain, locked);
+  common::RenamePath(h.platform.files, plain, locked);
   engine::WriteMarker(h.context, locked);
   const bool protectedOk = engine::ProtectFolder(h.context, locked);
   const double protect = SecondsSince(start);

@@ -80,7 +80,7 @@ run_native_window_tests() {
   echo "== native window renderer under Wine and Xvfb"
   wineserver -k || true
   if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
-      'wine build/windows/bin/ui_win32_tests.exe; code=$?; wineserver -k; exit $code' \
+      'wine build/windows/bin/renderers_win32_tests.exe; code=$?; wineserver -k; exit $code' \
       </dev/null 2>&1 | tee "$log"; then
     status=1
   fi

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 #include "app/ProcessCommand.h"
 #include "app/RendererChoice.h"
 #include "app/Startup.h"
@@ -14,7 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/Sound.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 #include "ui/Form1.h"
 #include "ui/FrmProgress.h"
 #include "update/FrmSobre.h"
@@ -38,17 +38,18 @@ constexpr update::ProgramVersion kVersion{COFRIX_VERSION_MAJOR, COFRIX_VERSION_M
 // the progress bar moves while the engine waits.
 class Session {
  public:
-  Session(platform::Platform& host, system::clsRegistryAccess& registry)
+  Session(platform::Platform& host, system::clsRegistryAccess& registry,
+          const forms::UserRendererFactory& createUserRenderer)
       : host_(host),
         registry_(registry),
-        renderer_(CreateRenderer(host.system, host.files)),
+        renderer_(CreateRenderer(host.system, host.files, createUserRenderer)),
         desktop_(*renderer_),
         port_{host.files,  host.volumes,  host.processes,  host.system,
               host.shell,  host.registry, desktop_.clock(), desktop_.events()} {}
 
   // The user must define a password before anything else; without one the program ends.
   StartupStep DefineFirstPassword(const std::wstring& commandLine) {
-    GlobalState& state = State();
+    common::GlobalState& state = common::State();
     desktop_.Show(PasswordNeededFirst(state.ApplicationTitle));
     password::FrmAlteraSenha(desktop_, state, registry_, host_.system).Show();
     if (state.AccessPassword.empty()) {
@@ -61,23 +62,23 @@ class Session {
   // Serves the request and keeps the events flowing until the last window, the progress
   // window, has closed.
   void ServeCommandLine(const std::wstring& commandLine) {
-    ui::FrmProgress progress(desktop_, State(), platform::HostSound());
-    engine::EngineContext context{port_, State(), desktop_, progress, registry_};
-    password::FrmSenha prompt(desktop_, State());
+    ui::FrmProgress progress(desktop_, common::State(), platform::HostSound());
+    engine::EngineContext context{port_, common::State(), desktop_, progress, registry_};
+    password::FrmSenha prompt(desktop_, common::State());
     ProcessCommand(context, prompt, commandLine);
     desktop_.RunUntilAllClosed();
   }
 
   // The prompt, then the main window until it closes.
   void RunInteractive() {
-    GlobalState& state = State();
+    common::GlobalState& state = common::State();
     state.PasswordOk = false;
-    password::FrmSenha(desktop_, state).Show(ui::PromptSkin::Configure);
+    password::FrmSenha(desktop_, state).Show(forms::PromptSkin::Configure);
     if (!state.PasswordOk) return;
     ui::Form1Context context{state, registry_, host_.shell, host_.system.ProgramDirectory(),
                              kVersion,
                              [this] {
-                               password::FrmAlteraSenha(desktop_, State(), registry_,
+                               password::FrmAlteraSenha(desktop_, common::State(), registry_,
                                                         host_.system)
                                    .Show();
                              },
@@ -91,14 +92,14 @@ class Session {
     return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
             host_.shell,
             kVersion,
-            State().ApplicationTitle,
+            common::State().ApplicationTitle,
             [](int exitCode) { platform::EndThisProcess(exitCode); }};
   }
 
   platform::Platform& host_;
   system::clsRegistryAccess& registry_;
-  std::unique_ptr<ui::Renderer> renderer_;
-  ui::Desktop desktop_;
+  std::unique_ptr<forms::Renderer> renderer_;
+  forms::Desktop desktop_;
   platform::Platform port_;
   // Made when the About window is first shown: most runs never go online.
   std::unique_ptr<platform::HttpDownloads> http_;
@@ -106,13 +107,13 @@ class Session {
 
 }  // namespace
 
-int Main() {
+int Main(const forms::UserRendererFactory& createUserRenderer) {
   platform::Platform& host = platform::HostPlatform();
   system::clsRegistryAccess& registry = system::SharedRegistry();
   StartupStep step = BeginStartup(host, registry);
   if (step.road == Road::End) return 0;
 
-  Session session(host, registry);
+  Session session(host, registry, createUserRenderer);
   if (step.road == Road::DefinePassword) step = session.DefineFirstPassword(step.commandLine);
   if (step.road == Road::ProcessCommand) {
     session.ServeCommandLine(step.commandLine);

@@ -1,6 +1,6 @@
 #include "app/ProcessCommand.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/Eligibility.h"
 #include "engine/Marker.h"
 #include "engine/Protect.h"
@@ -32,7 +32,7 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   auto& files = context.platform.files;
   if (argument.size() >= 1 && argument.front() == L'"' && argument.back() == L'"') {
     argument = ReplaceEvery(argument, L"\"", L"");
-    if (!argument.starts_with(L"(") && IsAccessDenied(files, argument)) {
+    if (!argument.starts_with(L"(") && common::IsAccessDenied(files, argument)) {
       argument = kUnprotectVerb + argument;
     }
   }
@@ -40,11 +40,11 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   if (argument.ends_with(L"\\")) argument.pop_back();
   if (argument.starts_with(kProtectVerb)) {
     const std::wstring folder = argument.substr(kProtectVerb.size());
-    if (IsAccessDenied(files, folder)) {
+    if (common::IsAccessDenied(files, folder)) {
       const auto answer = context.messages.Show(
           L"Você não tem acesso a esta pasta\r\rDeseja tentar liberar o acesso a esta pasta?",
-          ui::MessageButtons::YesNo);
-      if (answer != ui::MessageAnswer::Yes) return std::nullopt;
+          forms::MessageButtons::YesNo);
+      if (answer != forms::MessageAnswer::Yes) return std::nullopt;
       argument = kUnprotectVerb + folder;
     }
   }
@@ -55,7 +55,7 @@ std::wstring MarkerValue(const std::wstring& ini, const std::wstring& key) {
   return engine::MarkerCodec(engine::ReadIniValue(L"Setup", key, ini, L""), L"Decode");
 }
 
-void Unprotect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstring& folder) {
+void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std::wstring& folder) {
   auto& state = context.state;
   const std::wstring ini = folder + L"\\Desktop.ini";
   const std::wstring owner = MarkerValue(ini, L"IconResource");
@@ -65,12 +65,12 @@ void Unprotect(EngineContext& context, ui::PasswordPrompt& prompt, const std::ws
     state.MarkerOwner = owner;
     state.MarkerPassword = password;
   }
-  prompt.Show(ui::PromptSkin::Unprotect);
+  prompt.Show(forms::PromptSkin::Unprotect);
   if (!state.PasswordOk) return;
 
   state.ProgressDone = false;
   context.progress.Show();
-  if (!PathExists(context.platform.files, folder)) {
+  if (!common::PathExists(context.platform.files, folder)) {
     context.messages.Show(L"Não foi possível desproteger\r\r" + folder + L"\r\rA pasta não existe");
     context.progress.Close();
     return;
@@ -94,7 +94,7 @@ std::optional<std::wstring> PrepareFolder(EngineContext& context, const std::wst
   auto& files = context.platform.files;
   const system::ClsOPSYS version(context.platform.system, context.registry);
   if (version.MajorVersion() < 6) {
-    if (!engine::WriteMarker(context, folder) && !PathExists(files, folder + L"\\desktop.ini")) {
+    if (!engine::WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
       Refuse(context, kCannotProtect);
       return std::nullopt;
     }
@@ -105,12 +105,12 @@ std::optional<std::wstring> PrepareFolder(EngineContext& context, const std::wst
     return folder;
   }
   const std::wstring suffixed = folder + engine::kProtectedSuffix;
-  if (PathExists(files, suffixed)) {
+  if (common::PathExists(files, suffixed)) {
     Refuse(context, L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger");
     return std::nullopt;
   }
-  RenamePath(files, folder, suffixed);
-  if (!PathExists(files, suffixed)) {
+  common::RenamePath(files, folder, suffixed);
+  if (!common::PathExists(files, suffixed)) {
     Refuse(context, kCannotProtect);
     return std::nullopt;
   }
@@ -118,14 +118,14 @@ std::optional<std::wstring> PrepareFolder(EngineContext& context, const std::wst
   return suffixed;
 }
 
-void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstring& argument) {
+void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::wstring& argument) {
   auto& files = context.platform.files;
-  prompt.Show(ui::PromptSkin::Protect);
+  prompt.Show(forms::PromptSkin::Protect);
   if (!context.state.PasswordOk) return;
   std::wstring folder =
       argument.starts_with(kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
 
-  if (folder.ends_with(L".library-ms") && folder.starts_with(L"::{") && !PathExists(files, folder)) {
+  if (folder.ends_with(L".library-ms") && folder.starts_with(L"::{") && !common::PathExists(files, folder)) {
     context.messages.Show(
         L"Esta não é uma pasta comum.\r\rÉ uma biblioteca do sistema e não pode ser "
         L"alterada.\r\rCrie uma nova pasta dentro desta biblioteca, mova os arquivos para ela e "
@@ -142,11 +142,11 @@ void Protect(EngineContext& context, ui::PasswordPrompt& prompt, const std::wstr
     context.progress.Close();
     return;
   }
-  if (!PathExists(files, folder) && folder.ends_with(L"ídeos")) {
+  if (!common::PathExists(files, folder) && folder.ends_with(L"ídeos")) {
     const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
-    if (PathExists(files, videos)) folder = videos;
+    if (common::PathExists(files, videos)) folder = videos;
   }
-  if (!PathExists(files, folder)) {
+  if (!common::PathExists(files, folder)) {
     Refuse(context, L"Não foi possível proteger\r\r" + folder + L"\r\rA pasta não existe");
     return;
   }
@@ -168,7 +168,7 @@ bool VolumeSupportsAcls(platform::Volumes& volumes, const std::wstring& root) {
   return info && (info->fileSystemFlags & platform::kPersistentAcls) != 0;
 }
 
-void ProcessCommand(EngineContext& context, ui::PasswordPrompt& prompt,
+void ProcessCommand(EngineContext& context, forms::PasswordPrompt& prompt,
                     const std::wstring& commandLine) {
   auto argument = Normalise(context, commandLine);
   if (!argument) return;

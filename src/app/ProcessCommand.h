@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/EngineContext.h"
-#include "ui/Messages.h"
+#include "forms/Messages.h"
 
 namespace cofrix::app {
 
-void ProcessCommand(engine::EngineContext& context, ui::PasswordPrompt& prompt,
+void ProcessCommand(engine::EngineContext& context, forms::PasswordPrompt& prompt,
                     const std::wstring& commandLine);
 
 // True when the volume of that root ("C:\") keeps persistent access-control lists.

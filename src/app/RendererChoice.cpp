@@ -1,7 +1,7 @@
 #include "app/RendererChoice.h"
 
 #include "platform/UserInterface.h"
-#include "ui/HeadlessSetup.h"
+#include "forms/HeadlessSetup.h"
 
 namespace cofrix::app {
 
@@ -15,15 +15,16 @@ RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere) 
   return someoneThere ? RendererKind::User : RendererKind::Headless;
 }
 
-std::unique_ptr<ui::Renderer> CreateRenderer(platform::SystemInfo& system,
-                                             platform::FileSystem& files) {
+std::unique_ptr<forms::Renderer> CreateRenderer(platform::SystemInfo& system,
+                                                platform::FileSystem& files,
+                                                const forms::UserRendererFactory& createUserRenderer) {
   const bool someoneThere =
       platform::ShowsWindowsByDefault() || platform::StandardInputIsTerminal();
   RendererKind kind = ChooseRendererKind(system.Environment(kUiVariable), someoneThere);
   if (kind == RendererKind::User) {
-    if (auto renderer = platform::CreateUserRenderer()) return renderer;
+    if (auto renderer = createUserRenderer()) return renderer;
   }
-  return ui::HeadlessRendererFromEnvironment(system, files);
+  return forms::HeadlessRendererFromEnvironment(system, files);
 }
 
 }  // namespace cofrix::app

@@ -6,7 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
-#include "ui/Renderer.h"
+#include "forms/Renderer.h"
 
 namespace cofrix::app {
 
@@ -17,7 +17,8 @@ RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere);
 
 // The renderer of the running program. Where the system cannot give one for a user (a
 // Windows session that refuses windows), the headless one serves instead.
-std::unique_ptr<ui::Renderer> CreateRenderer(platform::SystemInfo& system,
-                                             platform::FileSystem& files);
+std::unique_ptr<forms::Renderer> CreateRenderer(platform::SystemInfo& system,
+                                                platform::FileSystem& files,
+                                                const forms::UserRendererFactory& createUserRenderer);
 
 }  // namespace cofrix::app

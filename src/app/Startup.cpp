@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/GlobalState.h"
-#include "app/SharedRoutines.h"
-#include "password/LeadingNumber.h"
+#include "common/GlobalState.h"
+#include "common/SharedRoutines.h"
+#include "common/LeadingNumber.h"
 #include "password/SettingsStore.h"
 
 namespace cofrix::app {
@@ -31,7 +31,7 @@ bool ServeOpenVerb(platform::Platform& port, std::wstring& commandLine) {
   // Case-sensitive: "(a)" is not the open verb.
   if (!commandLine.starts_with(kOpenVerb)) return false;
   std::wstring folder = commandLine.substr(kOpenVerb.size());
-  if (IsAccessDenied(port.files, folder)) {
+  if (common::IsAccessDenied(port.files, folder)) {
     commandLine = folder;
     return false;
   }
@@ -42,15 +42,15 @@ bool ServeOpenVerb(platform::Platform& port, std::wstring& commandLine) {
 }  // namespace
 
 int16_t IconIndexFromSetting(const std::wstring& text) {
-  double rounded = RoundHalfToEven(password::ParseLeadingNumber(text));
+  double rounded = RoundHalfToEven(common::ParseLeadingNumber(text));
   if (!(rounded >= 1 && rounded <= 4)) return kDefaultIconIndex;
   return static_cast<int16_t>(rounded);
 }
 
 StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& registry) {
-  GlobalState& state = State();
+  common::GlobalState& state = common::State();
   state.ApplicationTitle = L"Cofrix";
-  state.MachineId = std::to_wstring(GetVolumeSerial(port.volumes, kSystemRoot));
+  state.MachineId = std::to_wstring(common::GetVolumeSerial(port.volumes, kSystemRoot));
   state.OwnerName = port.system.OwnerName();
 
   std::wstring commandLine = port.system.RawCommandLine();
@@ -63,8 +63,8 @@ StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& re
 }
 
 StartupStep FinishStartup(platform::FileSystem& files, const std::wstring& commandLine) {
-  GlobalState& state = State();
-  bool portuguese = PathExists(files, kPortugueseProgramFiles);
+  common::GlobalState& state = common::State();
+  bool portuguese = common::PathExists(files, kPortugueseProgramFiles);
   state.EveryoneGroup = portuguese ? L"Todos" : L"Everyone";
   state.EveryoneGroupAlt = portuguese ? L"Everyone" : L"Todos";
   return {commandLine.empty() ? Road::PasswordPrompt : Road::ProcessCommand, commandLine};

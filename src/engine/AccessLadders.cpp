@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/AccessBatch.h"
 #include "engine/AccessBatchLines.h"
 #include "engine/CommandLines.h"
@@ -21,7 +21,7 @@ bool ClimbUntilListable(EngineContext& context, const std::wstring& folder,
                         const std::vector<Step>& steps) {
   for (const auto& step : steps) {
     step();
-    if (!app::IsAccessDenied(context.platform.files, folder)) return true;
+    if (!common::IsAccessDenied(context.platform.files, folder)) return true;
   }
   return false;
 }

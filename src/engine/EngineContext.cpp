@@ -1,6 +1,6 @@
 #include "engine/EngineContext.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 
 namespace cofrix::engine {
 
@@ -9,7 +9,7 @@ bool HasProtectedSuffix(const std::wstring& folder) {
 }
 
 std::wstring ContentFolderOf(const std::wstring& folder) {
-  return folder + L"\\" + app::LastPathComponent(folder) + L"\u00A0";
+  return folder + L"\\" + common::LastPathComponent(folder) + L"\u00A0";
 }
 
 }  // namespace cofrix::engine

@@ -1,18 +1,18 @@
 #pragma once
 // What the engine's operations work with: the port, the process-wide state, and the two
 // windows they may report through.
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 #include "platform/Platform.h"
 #include "system/RegistryAccess.h"
-#include "ui/Messages.h"
+#include "forms/Messages.h"
 
 namespace cofrix::engine {
 
 struct EngineContext {
   platform::Platform& platform;
-  app::GlobalState& state;
-  ui::MessageBoxes& messages;
-  ui::ProgressWindow& progress;
+  common::GlobalState& state;
+  forms::MessageBoxes& messages;
+  forms::ProgressWindow& progress;
   system::clsRegistryAccess& registry;
 };
 

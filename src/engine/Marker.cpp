@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
@@ -56,7 +56,7 @@ std::string MarkerContent(EngineContext& context) {
 // Moves the folder's own desktop.ini aside so the marker can take its place.
 void BackUpOwnDesktopIni(platform::FileSystem& files, const std::wstring& ini,
                          const std::wstring& old) {
-  if (app::PathExists(files, old)) {
+  if (common::PathExists(files, old)) {
     files.SetAttributes(old, kNormal);
     files.RemoveFile(old);
   }
@@ -98,31 +98,31 @@ std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key,
 
 bool WriteMarker(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
-  if (!app::PathExists(files, folder)) return false;
+  if (!common::PathExists(files, folder)) return false;
   const std::wstring ini = folder + L"\\desktop.ini";
   const std::wstring old = folder + L"\\desktop.old";
-  if (app::PathExists(files, ini)) {
+  if (common::PathExists(files, ini)) {
     files.SetAttributes(ini, kNormal);
     if (HasShortcutClsid(files, ini)) {
       // Already protected once: the marker, and the password recorded in it, stay.
       files.SetAttributes(ini, kHidden | kSystem);
       files.SetAttributes(folder, kSystem);
-      return app::PathExists(files, ini);
+      return common::PathExists(files, ini);
     }
     BackUpOwnDesktopIni(files, ini, old);
   }
   files.WriteAll(ini, MarkerContent(context));
   files.SetAttributes(ini, kHidden | kSystem);
   files.SetAttributes(folder, kSystem);
-  return app::PathExists(files, ini);
+  return common::PathExists(files, ini);
 }
 
 void RestoreMarker(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
-  if (!app::PathExists(files, folder)) return;
+  if (!common::PathExists(files, folder)) return;
   const std::wstring ini = folder + L"\\desktop.ini";
   const std::wstring old = folder + L"\\desktop.old";
-  if (app::PathExists(files, ini)) {
+  if (common::PathExists(files, ini)) {
     if (!HasShortcutClsid(files, ini)) {
       // Not a marker: the folder's own file, which an interrupted protect left in place. It
       // stays, and ends as a completed unprotect would leave it.
@@ -133,7 +133,7 @@ void RestoreMarker(EngineContext& context, const std::wstring& folder) {
     files.SetAttributes(ini, kNormal);
     files.RemoveFile(ini);
   }
-  if (!app::PathExists(files, old)) {
+  if (!common::PathExists(files, old)) {
     files.SetAttributes(folder, kNormal);
     return;
   }

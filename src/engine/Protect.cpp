@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/AccessLadders.h"
 #include "engine/CommandLines.h"
 #include "engine/Marker.h"
@@ -39,7 +39,7 @@ bool TryDeny(EngineContext& context, const std::wstring& folder, const DenyAttem
   } else {
     system::ShellAndWait(platform.processes, command);
   }
-  return app::IsAccessDenied(platform.files, folder);
+  return common::IsAccessDenied(platform.files, folder);
 }
 
 // Undoes a protect whose lock never held, so that nothing of the user's stays hidden.
@@ -48,7 +48,7 @@ void RollBack(EngineContext& context, std::wstring folder) {
   if (HasProtectedSuffix(folder)) {
     const std::wstring plain = folder.substr(0, folder.size() - kProtectedSuffix.size());
     // Only a rename that happened changes where the folder is.
-    if (app::RenamePath(context.platform.files, folder, plain)) folder = plain;
+    if (common::RenamePath(context.platform.files, folder, plain)) folder = plain;
   }
   RestoreMarker(context, folder);
 }
@@ -62,7 +62,7 @@ int16_t MakeFolder(platform::FileSystem& files, const std::wstring& folder) {
 
 void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   auto& platform = context.platform;
-  const std::wstring name = app::LastPathComponent(folder);
+  const std::wstring name = common::LastPathComponent(folder);
   if (name.empty()) return;
   const std::wstring contentName = name + L"\u00A0";
   const std::wstring content = folder + L"\\" + contentName;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/AccessLadders.h"
 #include "engine/FailureReport.h"
 #include "engine/Marker.h"
@@ -19,7 +19,7 @@ void HandleLockedFolder(EngineContext& context, const std::wstring& folder) {
   context.progress.Close();
   files.SetAttributes(folder, platform::attr::kNormal);
   files.SetAttributes(folder, platform::attr::kDirectory);
-  if (!app::IsAccessDenied(files, folder)) return;
+  if (!common::IsAccessDenied(files, folder)) return;
   if (!context.platform.system.IsUserAnAdmin()) {
     context.messages.Show(
         L"Reinicie o computador e entre no Windows como usuário que tem permissão de "
@@ -33,16 +33,16 @@ void HandleLockedFolder(EngineContext& context, const std::wstring& folder) {
 std::optional<std::wstring> RenameToPlainName(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
   const std::wstring plain = folder.substr(0, folder.size() - kProtectedSuffix.size());
-  if (!app::PathExists(files, plain)) {
-    if (!app::RenamePath(files, folder, plain)) return std::nullopt;
+  if (!common::PathExists(files, plain)) {
+    if (!common::RenamePath(files, folder, plain)) return std::nullopt;
     return plain;
   }
   for (int number = 1; number <= kMaxCollisionNumber; ++number) {
     const std::wstring candidate = plain + L" (" + std::to_wstring(number) + L")";
-    if (app::PathExists(files, candidate)) continue;
-    if (!app::RenamePath(files, folder, candidate)) return std::nullopt;
+    if (common::PathExists(files, candidate)) continue;
+    if (!common::RenamePath(files, folder, candidate)) return std::nullopt;
     context.messages.Show(L"Já existe uma pasta normal com este nome\r\rA pasta foi desprotegida "
-                          L"com o nome \r\r" + app::LastPathComponent(candidate));
+                          L"com o nome \r\r" + common::LastPathComponent(candidate));
     return candidate;
   }
   return std::nullopt;
@@ -71,14 +71,14 @@ bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder
     folder = *renamed;
   }
 
-  if (app::IsAccessDenied(platform.files, folder)) {
+  if (common::IsAccessDenied(platform.files, folder)) {
     Fail(context);
     return false;
   }
   GrantMarkedSubfolders(context, folder);
   context.state.ProgressDone = true;
   RestoreMarker(context, folder);
-  app::WaitWithEvents(platform.clock, platform.events, 1000);
+  common::WaitWithEvents(platform.clock, platform.events, 1000);
   platform.shell.OpenInExplorer(folder);
   return true;
 }

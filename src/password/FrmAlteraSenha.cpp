@@ -3,7 +3,7 @@
 #include "password/PasswordVerifier.h"
 #include "password/SettingsStore.h"
 #include "platform/Text.h"
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 
 namespace cofrix::password {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kMinimumLength = 4;
 constexpr int kMaximumLength = 20;
 
-void SetUpPasswordBox(ui::Control& box) {
+void SetUpPasswordBox(forms::Control& box) {
   box.maxLength = kMaximumLength;
   box.passwordChar = L'*';
   box.fontName = L"Arial";
@@ -27,9 +27,9 @@ std::wstring Normalised(const std::wstring& text) {
 }
 
 // A hot area over a button drawn into the background, with the pressed face while held.
-void MakeButton(ui::Form& form, ui::Control& hotArea, const std::wstring& faceName,
-                const ui::Picture& pressed) {
-  ui::Control& face = form.Add(ui::ControlKind::Image, faceName);
+void MakeButton(forms::Form& form, forms::Control& hotArea, const std::wstring& faceName,
+                const forms::Picture& pressed) {
+  forms::Control& face = form.Add(forms::ControlKind::Image, faceName);
   face.visible = false;
   face.picture = pressed;
   hotArea.onMouseDown = [&hotArea, &face](int) { hotArea.picture = face.picture; };
@@ -38,19 +38,19 @@ void MakeButton(ui::Form& form, ui::Control& hotArea, const std::wstring& faceNa
 
 }  // namespace
 
-FrmAlteraSenha::FrmAlteraSenha(ui::Desktop& desktop, app::GlobalState& state,
+FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& state,
                                system::clsRegistryAccess& registry,
                                platform::SystemInfo& system)
     : state_(state),
       registry_(registry),
       system_(system),
       form_(desktop, L"FrmAlteraSenha"),
-      text1_(form_.Add(ui::ControlKind::TextBox, L"Text1")),
-      text2_(form_.Add(ui::ControlKind::TextBox, L"Text2")) {
+      text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
+      text2_(form_.Add(forms::ControlKind::TextBox, L"Text2")) {
   form_.caption = L" Alterar Senha";
   form_.width = 6180;
   form_.height = 2910;
-  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  form_.startUpPosition = forms::StartUpPosition::CenterOwner;
   form_.picture = alterar_senha::kBackground;
   form_.keyPreview = true;
 
@@ -59,20 +59,20 @@ FrmAlteraSenha::FrmAlteraSenha(ui::Desktop& desktop, app::GlobalState& state,
   Place(text2_, 2115, 1620, 3525, 270);
   SetUpPasswordBox(text2_);
 
-  ui::Control& image1 = form_.Add(ui::ControlKind::Image, L"Image1");
+  forms::Control& image1 = form_.Add(forms::ControlKind::Image, L"Image1");
   Place(image1, 4335, 2265, 1440, 360);
   image1.onClick = [this] { Confirm(); };
   MakeButton(form_, image1, L"Image2", alterar_senha::kOkPressed);
 
-  ui::Control& image4 = form_.Add(ui::ControlKind::Image, L"Image4");
+  forms::Control& image4 = form_.Add(forms::ControlKind::Image, L"Image4");
   Place(image4, 2685, 2265, 1440, 360);
   image4.onClick = [this] { form_.Unload(); };
   MakeButton(form_, image4, L"Image3", alterar_senha::kCancelPressed);
 
-  ui::Control& image5 = form_.Add(ui::ControlKind::Image, L"Image5");
+  forms::Control& image5 = form_.Add(forms::ControlKind::Image, L"Image5");
   Place(image5, 60, 75, 6120, 660);
   image5.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
-  form_.Add(ui::ControlKind::UserControl, L"Ajuste").visible = false;
+  form_.Add(forms::ControlKind::UserControl, L"Ajuste").visible = false;
 
   form_.onLoad = [this] {
     text1_.text.clear();
@@ -81,11 +81,11 @@ FrmAlteraSenha::FrmAlteraSenha(ui::Desktop& desktop, app::GlobalState& state,
     text1_.SetFocus();
   };
   form_.onKeyDown = [this](int keyCode) {
-    if (keyCode == ui::key::kReturn) Confirm();
+    if (keyCode == forms::key::kReturn) Confirm();
   };
 }
 
-void FrmAlteraSenha::Show() { form_.Show(ui::Modality::Modal); }
+void FrmAlteraSenha::Show() { form_.Show(forms::Modality::Modal); }
 
 void FrmAlteraSenha::Reject(const std::wstring& message) {
   form_.desktop().Show(message);
@@ -121,7 +121,7 @@ void FrmAlteraSenha::Confirm() {
     state_.AccessPassword = readBack;
     form_.desktop().Show(
         L"Senha cadastrada ccom sucesso.\r\n\r\nAnote a nova senha em lugar seguro",
-        ui::MessageButtons::Ok, ui::MessageIcon::Exclamation);
+        forms::MessageButtons::Ok, forms::MessageIcon::Exclamation);
   } else {
     form_.desktop().Show(FailureAdvice(readBack, former));
   }

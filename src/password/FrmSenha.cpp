@@ -1,19 +1,19 @@
 #include "password/FrmSenha.h"
 
 #include "password/PasswordDecision.h"
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 
 namespace cofrix::password {
 
-FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
+FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
     : state_(state),
       form_(desktop, L"FrmSenha"),
-      text1_(form_.Add(ui::ControlKind::TextBox, L"Text1")),
-      image1_(form_.Add(ui::ControlKind::Image, L"Image1")) {
+      text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
+      image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
   form_.caption = L" Senha";
   form_.width = 4665;
   form_.height = 1140;
-  form_.startUpPosition = ui::StartUpPosition::CenterScreen;
+  form_.startUpPosition = forms::StartUpPosition::CenterScreen;
   form_.picture = skin::kConfigure;
   form_.keyPreview = true;
 
@@ -25,17 +25,17 @@ FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
   text1_.fontBold = true;
   text1_.backColor = 0xDCECF9;
   Place(image1_, 3825, 405, 600, 375);
-  auto& image2 = form_.Add(ui::ControlKind::Image, L"Image2");
+  auto& image2 = form_.Add(forms::ControlKind::Image, L"Image2");
   image2.visible = false;
   image2.picture = skin::kOkPressed;
-  auto& image3 = form_.Add(ui::ControlKind::Image, L"Image3");
+  auto& image3 = form_.Add(forms::ControlKind::Image, L"Image3");
   Place(image3, 0, 0, 4635, 405);
   image3.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
-  form_.Add(ui::ControlKind::Image, L"Imagepro").visible = false;
+  form_.Add(forms::ControlKind::Image, L"Imagepro").visible = false;
   form_.Find(L"Imagepro")->picture = skin::kProtect;
-  form_.Add(ui::ControlKind::Image, L"Imagedes").visible = false;
+  form_.Add(forms::ControlKind::Image, L"Imagedes").visible = false;
   form_.Find(L"Imagedes")->picture = skin::kUnprotect;
-  form_.Add(ui::ControlKind::UserControl, L"UserControl11").visible = false;
+  form_.Add(forms::ControlKind::UserControl, L"UserControl11").visible = false;
 
   form_.onLoad = [this] {
     ppp_.AjustarDpi(form_);
@@ -43,9 +43,9 @@ FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
   };
   form_.onActivate = [this] { form_.topMost = true; };
   form_.onKeyDown = [this](int keyCode) {
-    if (keyCode == ui::key::kReturn) {
+    if (keyCode == forms::key::kReturn) {
       Confirm();
-    } else if (keyCode == ui::key::kEscape) {
+    } else if (keyCode == forms::key::kEscape) {
       text1_.text.clear();
       form_.Unload();
     }
@@ -55,10 +55,10 @@ FrmSenha::FrmSenha(ui::Desktop& desktop, app::GlobalState& state)
   image1_.onMouseUp = [this](int) { image1_.picture = {}; };
 }
 
-void FrmSenha::Show(ui::PromptSkin skin) {
-  if (skin == ui::PromptSkin::Protect) form_.picture = form_.Find(L"Imagepro")->picture;
-  if (skin == ui::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
-  form_.Show(ui::Modality::Modal);
+void FrmSenha::Show(forms::PromptSkin skin) {
+  if (skin == forms::PromptSkin::Protect) form_.picture = form_.Find(L"Imagepro")->picture;
+  if (skin == forms::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
+  form_.Show(forms::Modality::Modal);
 }
 
 void FrmSenha::Confirm() {

@@ -3,29 +3,29 @@
 // anything is done. It reports through the global PasswordOk, never through a result.
 #include <cstdint>
 
-#include "app/GlobalState.h"
-#include "ui/Form.h"
-#include "ui/Messages.h"
-#include "ui/PPP.h"
+#include "common/GlobalState.h"
+#include "forms/Form.h"
+#include "forms/Messages.h"
+#include "forms/PPP.h"
 
 namespace cofrix::password {
 
 // The skins: its own (start-up) and the two a command-line request puts in its place.
 namespace skin {
-inline const ui::Picture kConfigure{L"senha_configurar", 310, 76};
-inline const ui::Picture kProtect{L"senha_proteger", 310, 76};
-inline const ui::Picture kUnprotect{L"senha_desproteger", 310, 76};
-inline const ui::Picture kOkPressed{L"senha_ok_pressionado", 40, 25};
+inline const forms::Picture kConfigure{L"senha_configurar", 310, 76};
+inline const forms::Picture kProtect{L"senha_proteger", 310, 76};
+inline const forms::Picture kUnprotect{L"senha_desproteger", 310, 76};
+inline const forms::Picture kOkPressed{L"senha_ok_pressionado", 40, 25};
 }  // namespace skin
 
-class FrmSenha final : public ui::PasswordPrompt {
+class FrmSenha final : public forms::PasswordPrompt {
  public:
-  FrmSenha(ui::Desktop& desktop, app::GlobalState& state);
+  FrmSenha(forms::Desktop& desktop, common::GlobalState& state);
 
   // Shows the prompt modally with that skin; PasswordOk tells the outcome.
-  void Show(ui::PromptSkin skin) override;
+  void Show(forms::PromptSkin skin) override;
 
-  ui::Form& form() { return form_; }
+  forms::Form& form() { return form_; }
   int16_t FailedAttempts() const { return failedAttempts_; }
 
  private:
@@ -33,11 +33,11 @@ class FrmSenha final : public ui::PasswordPrompt {
 
   void Confirm();
 
-  app::GlobalState& state_;
-  ui::Form form_;
-  ui::Control& text1_;
-  ui::Control& image1_;
-  ui::PPP ppp_;
+  common::GlobalState& state_;
+  forms::Form form_;
+  forms::Control& text1_;
+  forms::Control& image1_;
+  forms::PPP ppp_;
   int16_t failedAttempts_ = 0;
 };
 

@@ -13,13 +13,13 @@ const wchar_t kForeignFolder[] =
 
 }  // namespace
 
-bool IsOwnFolder(const app::GlobalState& state) {
+bool IsOwnFolder(const common::GlobalState& state) {
   return platform::ToLower(state.OwnerName) == platform::ToLower(state.MarkerOwner) ||
          state.MarkerOwner.empty() || state.MarkerPassword.empty() ||
          state.MachineId == state.MarkerMachineId;
 }
 
-PasswordDecision DecidePassword(const app::GlobalState& state, const std::wstring& typed) {
+PasswordDecision DecidePassword(const common::GlobalState& state, const std::wstring& typed) {
   if (IsOwnFolder(state)) {
     if (VerifyPassword(typed, state.AccessPassword)) return {true, L""};
     return {false, kWrongPassword};

@@ -3,7 +3,7 @@
 // installation's, or the one recorded in the folder's marker) and what the user is told.
 #include <string>
 
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 
 namespace cofrix::password {
 
@@ -15,9 +15,9 @@ struct PasswordDecision {
 
 // The folder counts as this installation's own when the marker's owner is ours (letter
 // case aside), the marker lacks an owner or a password, or the marker's PC is this one.
-bool IsOwnFolder(const app::GlobalState& state);
+bool IsOwnFolder(const common::GlobalState& state);
 
 // Compares the typed text (lower-cased, untrimmed) with the verifier that applies.
-PasswordDecision DecidePassword(const app::GlobalState& state, const std::wstring& typed);
+PasswordDecision DecidePassword(const common::GlobalState& state, const std::wstring& typed);
 
 }  // namespace cofrix::password

@@ -1,6 +1,6 @@
 #include "password/SettingsStore.h"
 
-#include "password/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 #include "password/ModEncode.h"
 #include "password/PasswordVerifier.h"
 #include "system/OsVersion.h"
@@ -36,8 +36,8 @@ void SaveIconIndex(system::clsRegistryAccess& registry, const std::wstring& inde
 }
 
 std::wstring LoadIconIndex(system::clsRegistryAccess& registry) {
-  return FormatNumber(
-      ParseLeadingNumber(registry.ReadString(kSettingsKey, kIconValue, L"3", false, false)));
+  return common::FormatNumber(
+      common::ParseLeadingNumber(registry.ReadString(kSettingsKey, kIconValue, L"3", false, false)));
 }
 
 bool IsUacEnabled(system::clsRegistryAccess& registry, platform::SystemInfo& system) {

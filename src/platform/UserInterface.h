@@ -1,10 +1,5 @@
 #pragma once
-// What the system offers for showing the program's windows to a person.
-#include <memory>
-
-namespace cofrix::ui {
-class Renderer;
-}
+// What the system says about a person being there to see the program's windows.
 
 namespace cofrix::platform {
 
@@ -14,9 +9,5 @@ bool StandardInputIsTerminal();
 // True when this system shows windows to a person by default, terminal or not (a desktop
 // system); false where only a terminal says that someone is there.
 bool ShowsWindowsByDefault();
-
-// The renderer that shows windows to the user on this system; null when the system has
-// none, and the program then runs without a display.
-std::unique_ptr<ui::Renderer> CreateUserRenderer();
 
 }  // namespace cofrix::platform

@@ -5,7 +5,7 @@
 #include "password/SettingsStore.h"
 #include "platform/Shell.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 
 namespace cofrix::ui {
 namespace {
@@ -21,8 +21,8 @@ constexpr float kLabelFontSize = 8.25f;
 // The design DPI, at which the layout and the pictures' pixel sizes agree.
 constexpr float kDesignTwipsPerPixel = 15;
 
-Control& AddHidden(Form& form, std::wstring name, const Picture& picture, int index = 0) {
-  Control& control = form.Add(ControlKind::Image, std::move(name), index);
+forms::Control& AddHidden(forms::Form& form, std::wstring name, const forms::Picture& picture, int index = 0) {
+  forms::Control& control = form.Add(forms::ControlKind::Image, std::move(name), index);
   control.visible = false;
   control.picture = picture;
   control.width = static_cast<float>(picture.widthPixels) * kDesignTwipsPerPixel;
@@ -30,55 +30,55 @@ Control& AddHidden(Form& form, std::wstring name, const Picture& picture, int in
   return control;
 }
 
-Control& AddLabel(Form& form, std::wstring name, std::wstring caption) {
-  Control& label = form.Add(ControlKind::Label, std::move(name));
+forms::Control& AddLabel(forms::Form& form, std::wstring name, std::wstring caption) {
+  forms::Control& label = form.Add(forms::ControlKind::Label, std::move(name));
   label.caption = std::move(caption);
   label.fontSize = kLabelFontSize;
   return label;
 }
 
 // A hot area that shows a hidden picture as its pressed face while the mouse is down.
-void GivePressedFace(Control& button, const Control& face) {
+void GivePressedFace(forms::Control& button, const forms::Control& face) {
   button.onMouseDown = [&button, &face](int) { button.picture = face.picture; };
   button.onMouseUp = [&button](int) { button.picture = {}; };
 }
 
 }  // namespace
 
-Form1::Form1(Desktop& desktop, Form1Context context)
+Form1::Form1(forms::Desktop& desktop, Form1Context context)
     : context_(std::move(context)), form_(desktop, L"Form1") {
   form_.caption = L"Cofrix";
   form_.width = 7200;
   form_.height = 4320;
-  form_.startUpPosition = StartUpPosition::CenterScreen;
+  form_.startUpPosition = forms::StartUpPosition::CenterScreen;
   form_.picture = form1skin::kBackground;
   form_.backColor = 0xFFC0FF;
 
-  form_.Add(ControlKind::UserControl, L"UserControl11").visible = false;
-  Control& strip = form_.Add(ControlKind::Image, L"Image8");
-  Place(strip, 15, -45, 7170, 885);
+  form_.Add(forms::ControlKind::UserControl, L"UserControl11").visible = false;
+  forms::Control& strip = form_.Add(forms::ControlKind::Image, L"Image8");
+  forms::Place(strip, 15, -45, 7170, 885);
   strip.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
-  Place(AddLabel(form_, L"Label3", L"1.0"), 5130, 420, 630, 240);
-  Control& help = AddLabel(form_, L"Label5", L"Ajuda     |");
-  Place(help, 5535, 915, 660, 195);
-  Control& about = AddLabel(form_, L"Label2", L"Sobre");
-  about.alignment = Alignment::Right;
-  Place(about, 6255, 915, 570, 240);
+  forms::Place(AddLabel(form_, L"Label3", L"1.0"), 5130, 420, 630, 240);
+  forms::Control& help = AddLabel(form_, L"Label5", L"Ajuda     |");
+  forms::Place(help, 5535, 915, 660, 195);
+  forms::Control& about = AddLabel(form_, L"Label2", L"Sobre");
+  about.alignment = forms::Alignment::Right;
+  forms::Place(about, 6255, 915, 570, 240);
   for (int16_t i = 1; i <= kIconCount; ++i) {
-    const Picture& highlight = form1skin::kHighlight[i - 1];
-    Place(form_.Add(ControlKind::Image, L"Image1", i), kIconLeft[i - 1], kIconTop,
+    const forms::Picture& highlight = form1skin::kHighlight[i - 1];
+    forms::Place(form_.Add(forms::ControlKind::Image, L"Image1", i), kIconLeft[i - 1], kIconTop,
           static_cast<float>(highlight.widthPixels) * kDesignTwipsPerPixel, kIconHeight);
   }
   for (int16_t i = 1; i <= kIconCount; ++i) {
     AddHidden(form_, L"Image4", form1skin::kHighlight[i - 1], i);
   }
-  Control& changePassword = form_.Add(ControlKind::Image, L"Image2");
-  Place(changePassword, 345, 3270, 1815, 495);
-  const Control& changePasswordFace =
+  forms::Control& changePassword = form_.Add(forms::ControlKind::Image, L"Image2");
+  forms::Place(changePassword, 345, 3270, 1815, 495);
+  const forms::Control& changePasswordFace =
       AddHidden(form_, L"Image6", form1skin::kChangePasswordPressed);
-  Control& ok = form_.Add(ControlKind::Image, L"Image3");
-  Place(ok, 4935, 3405, 1800, 465);
-  const Control& okFace = AddHidden(form_, L"Image5", form1skin::kOkPressed);
+  forms::Control& ok = form_.Add(forms::ControlKind::Image, L"Image3");
+  forms::Place(ok, 4935, 3405, 1800, 465);
+  const forms::Control& okFace = AddHidden(form_, L"Image5", form1skin::kOkPressed);
   AddHidden(form_, L"Image7", form1skin::kHandCursor);
 
   form_.onLoad = [this] { Load(); };
@@ -95,18 +95,18 @@ Form1::Form1(Desktop& desktop, Form1Context context)
   };
 }
 
-void Form1::Show() { form_.Show(Modality::Modal); }
+void Form1::Show() { form_.Show(forms::Modality::Modal); }
 
-Control& Form1::Icon(int16_t index) const { return *form_.Find(L"Image1", index); }
+forms::Control& Form1::Icon(int16_t index) const { return *form_.Find(L"Image1", index); }
 
-Control& Form1::Highlight(int16_t index) const { return *form_.Find(L"Image4", index); }
+forms::Control& Form1::Highlight(int16_t index) const { return *form_.Find(L"Image4", index); }
 
 void Form1::Load() {
   const int16_t applied = context_.state.IconIndex;
-  if (Control* icon = form_.Find(L"Image1", applied)) icon->picture = Highlight(applied).picture;
+  if (forms::Control* icon = form_.Find(L"Image1", applied)) icon->picture = Highlight(applied).picture;
   selectedIconIndex_ = applied;
   form_.Find(L"Label3")->caption = update::ShownVersion(context_.version);
-  const Picture& hand = form_.Find(L"Image7")->picture;
+  const forms::Picture& hand = form_.Find(L"Image7")->picture;
   form_.Find(L"Label2")->mouseIcon = hand;
   form_.Find(L"Label5")->mouseIcon = hand;
   ppp_.AjustarDpi(form_);

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "app/GlobalState.h"
-#include "ui/Form.h"
-#include "ui/PPP.h"
+#include "common/GlobalState.h"
+#include "forms/Form.h"
+#include "forms/PPP.h"
 #include "update/UpdateCheck.h"
 
 namespace cofrix::platform {
@@ -26,16 +26,16 @@ namespace cofrix::ui {
 // the four icons (a plain folder, a padlock, a folder with a gold padlock, a folder with
 // a black padlock) and the faces of the two buttons.
 namespace form1skin {
-inline const Picture kBackground{L"principal_fundo", 480, 288};
-inline const Picture kHighlight[4] = {
+inline const forms::Picture kBackground{L"principal_fundo", 480, 288};
+inline const forms::Picture kHighlight[4] = {
     {L"principal_icone1_destaque", 63, 51},
     {L"principal_icone2_destaque", 62, 51},
     {L"principal_icone3_destaque", 63, 51},
     {L"principal_icone4_destaque", 63, 51},
 };
-inline const Picture kChangePasswordPressed{L"principal_alterar_pressionado", 121, 33};
-inline const Picture kOkPressed{L"principal_ok_pressionado", 120, 31};
-inline const Picture kHandCursor{L"principal_cursor_mao", 32, 32};
+inline const forms::Picture kChangePasswordPressed{L"principal_alterar_pressionado", 121, 33};
+inline const forms::Picture kOkPressed{L"principal_ok_pressionado", 120, 31};
+inline const forms::Picture kHandCursor{L"principal_cursor_mao", 32, 32};
 }  // namespace form1skin
 
 // The shell class key whose default value gives protected folders their icon.
@@ -43,7 +43,7 @@ inline constexpr wchar_t kProtectedFolderIconKey[] =
     L"HKCR\\CLSID\\{00021401-0000-0000-C000-000000000045}\\DefaultIcon";
 
 struct Form1Context {
-  app::GlobalState& state;
+  common::GlobalState& state;
   system::clsRegistryAccess& registry;
   platform::Shell& shell;
   // The program's folder, without a trailing backslash: the icon files and the help file
@@ -59,12 +59,12 @@ class Form1 {
  public:
   static constexpr int16_t kIconCount = 4;
 
-  Form1(Desktop& desktop, Form1Context context);
+  Form1(forms::Desktop& desktop, Form1Context context);
 
   // Shows the window modally; returns once it has closed.
   void Show();
 
-  Form& form() { return form_; }
+  forms::Form& form() { return form_; }
   int16_t SelectedIconIndex() const { return selectedIconIndex_; }
 
  private:
@@ -73,12 +73,12 @@ class Form1 {
   void ApplyAndClose();
   void SetProtectedFolderIcon();
   void OpenHelp();
-  Control& Icon(int16_t index) const;
-  Control& Highlight(int16_t index) const;
+  forms::Control& Icon(int16_t index) const;
+  forms::Control& Highlight(int16_t index) const;
 
   Form1Context context_;
-  Form form_;
-  PPP ppp_;
+  forms::Form form_;
+  forms::PPP ppp_;
   int16_t selectedIconIndex_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "ui/FrmProgress.h"
 
-#include "app/SharedRoutines.h"
-#include "ui/Desktop.h"
+#include "common/SharedRoutines.h"
+#include "forms/Desktop.h"
 
 namespace cofrix::ui {
 namespace {
@@ -11,7 +11,7 @@ constexpr float kStepTwips = 120;
 constexpr int kTickMilliseconds = 20;
 constexpr float kOkShownMilliseconds = 300;
 
-void Place(Control& control, int left, int top, const Picture& picture) {
+void Place(forms::Control& control, int left, int top, const forms::Picture& picture) {
   control.left = static_cast<float>(left) * kTwipsPerDesignPixel;
   control.top = static_cast<float>(top) * kTwipsPerDesignPixel;
   control.width = static_cast<float>(picture.widthPixels) * kTwipsPerDesignPixel;
@@ -21,20 +21,20 @@ void Place(Control& control, int left, int top, const Picture& picture) {
 
 }  // namespace
 
-FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::Sound& sound)
+FrmProgress::FrmProgress(forms::Desktop& desktop, common::GlobalState& state, platform::Sound& sound)
     : state_(state),
       sound_(sound),
       form_(desktop, L"FrmProgress"),
-      picture1_(form_.Add(ControlKind::PictureBox, L"Picture1")),
-      picture3_(form_.Add(ControlKind::PictureBox, L"Picture3")),
-      picture4_(form_.Add(ControlKind::PictureBox, L"Picture4")),
-      timer1_(form_.Add(ControlKind::Timer, L"Timer1")) {
-  form_.startUpPosition = StartUpPosition::CenterScreen;
+      picture1_(form_.Add(forms::ControlKind::PictureBox, L"Picture1")),
+      picture3_(form_.Add(forms::ControlKind::PictureBox, L"Picture3")),
+      picture4_(form_.Add(forms::ControlKind::PictureBox, L"Picture4")),
+      timer1_(form_.Add(forms::ControlKind::Timer, L"Timer1")) {
+  form_.startUpPosition = forms::StartUpPosition::CenterScreen;
   form_.picture = progress::kFrame;
   Place(picture1_, 0, 0, progress::kFrame);
   // The track sits inside the frame and the slider inside the track; the slider is added
   // last of the three so that it is drawn over the track.
-  Control& picture2 = form_.Add(ControlKind::PictureBox, L"Picture2");
+  forms::Control& picture2 = form_.Add(forms::ControlKind::PictureBox, L"Picture2");
   Place(picture2, 2, 2, progress::kTrack);
   picture2.container = &picture1_;
   Place(picture3_, 0, 0, progress::kSlider);
@@ -43,7 +43,7 @@ FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::So
   picture4_.visible = false;
   timer1_.SetEnabled(false);
   timer1_.SetInterval(kTickMilliseconds);
-  form_.Add(ControlKind::UserControl, L"UserControl11").visible = false;
+  form_.Add(forms::ControlKind::UserControl, L"UserControl11").visible = false;
 
   form_.onLoad = [this] {
     picture1_.left = 0;
@@ -52,7 +52,7 @@ FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::So
     form_.height = picture1_.height;
     picture3_.left = -picture3_.width;
     userControl11_.AjustarDpi(form_);
-    form_.Show(Modality::Modeless);
+    form_.Show(forms::Modality::Modeless);
     form_.desktop().DoEvents();
     form_.desktop().DoEvents();
     timer1_.SetEnabled(true);
@@ -63,7 +63,7 @@ FrmProgress::FrmProgress(Desktop& desktop, app::GlobalState& state, platform::So
   timer1_.onTimer = [this] { Tick(); };
 }
 
-void FrmProgress::Show() { form_.Show(Modality::Modeless); }
+void FrmProgress::Show() { form_.Show(forms::Modality::Modeless); }
 
 bool FrmProgress::IsOpen() const { return form_.IsLoaded(); }
 
@@ -86,12 +86,12 @@ void FrmProgress::Finish() {
   picture4_.visible = true;
   form_.width = picture4_.width;
   form_.height = picture4_.height;
-  Desktop& desktop = form_.desktop();
+  forms::Desktop& desktop = form_.desktop();
   form_.top = desktop.ScreenHeight() / 2 - form_.height / 2;
   form_.left = desktop.ScreenWidth() / 2 - form_.width / 2;
   desktop.DoEvents();
   desktop.DoEvents();
-  app::WaitWithEvents(desktop.clock(), desktop.events(), kOkShownMilliseconds);
+  common::WaitWithEvents(desktop.clock(), desktop.events(), kOkShownMilliseconds);
   // A request that failed meanwhile has closed the window already; it must not click.
   if (!form_.IsLoaded()) return;
   sound_.PlayProgramSound(progress::kClickSound);

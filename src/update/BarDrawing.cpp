@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/PixelText.h"
+#include "forms/PixelText.h"
 
 namespace cofrix::update {
 namespace {
 
-using ui::PixelImage;
-using ui::Rgb;
+using forms::PixelImage;
+using forms::Rgb;
 
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
@@ -208,16 +208,16 @@ PixelImage StandUp(const PixelImage& lying) {
   return standing;
 }
 
-void DrawText(PixelImage& image, const BarLook& look, int percentage, const ui::PixelRect& filled) {
+void DrawText(PixelImage& image, const BarLook& look, int percentage, const forms::PixelRect& filled) {
   const std::wstring text =
       look.style == 2 ? std::wstring(L"Searching..") : std::to_wstring(percentage) + L" %";
   const int scale = std::max(look.textScale, 1);
-  const int left = (image.width() - ui::PixelTextWidth(text, scale)) / 2;
-  const int top = (image.height() - ui::PixelTextHeight(scale)) / 2;
-  const ui::PixelRect whole{0, 0, image.width(), image.height()};
-  ui::DrawPixelText(image, left, top, text, scale, look.style == 6 ? kWhite : kBlack, whole);
+  const int left = (image.width() - forms::PixelTextWidth(text, scale)) / 2;
+  const int top = (image.height() - forms::PixelTextHeight(scale)) / 2;
+  const forms::PixelRect whole{0, 0, image.width(), image.height()};
+  forms::DrawPixelText(image, left, top, text, scale, look.style == 6 ? kWhite : kBlack, whole);
   if (look.style == 6 || look.style == 9) {
-    ui::DrawPixelText(image, left, top, text, scale, look.style == 6 ? kBlack : kWhite, filled);
+    forms::DrawPixelText(image, left, top, text, scale, look.style == 6 ? kBlack : kWhite, filled);
   }
 }
 
@@ -244,9 +244,9 @@ PixelImage DrawBar(const BarLook& look) {
   DrawStyle(bar, look, end);
   PixelImage image = look.vertical ? StandUp(bar) : bar;
   if (look.showText) {
-    const ui::PixelRect filled = look.vertical
-                                     ? ui::PixelRect{0, image.height() - end, image.width(), image.height()}
-                                     : ui::PixelRect{0, 0, end, image.height()};
+    const forms::PixelRect filled = look.vertical
+                                     ? forms::PixelRect{0, image.height() - end, image.width(), image.height()}
+                                     : forms::PixelRect{0, 0, end, image.height()};
     DrawText(image, look, percentage, filled);
   }
   return image;

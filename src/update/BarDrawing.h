@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/PixelImage.h"
+#include "forms/PixelImage.h"
 
 namespace cofrix::update {
 
@@ -16,7 +16,7 @@ struct BarLook {
   bool vertical = false;
   uint32_t color = 0;
   int brushStyle = 0;                            // hatch of style 7
-  std::shared_ptr<const ui::PixelImage> image;   // pattern of style 8
+  std::shared_ptr<const forms::PixelImage> image;   // pattern of style 8
   bool showText = false;
   int textScale = 1;
 };
@@ -29,6 +29,6 @@ int BlockedExtentEnd(int length, int percentage);
 // A colour lightened towards white by amount (0 keeps it, 255 gives white).
 uint32_t LighterTint(uint32_t color, int amount);
 
-ui::PixelImage DrawBar(const BarLook& look);
+forms::PixelImage DrawBar(const BarLook& look);
 
 }  // namespace cofrix::update

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 #include "update/FrmUp.h"
 #include "update/GetUpdate.h"
 #include "update/ToolWindowLayout.h"
@@ -13,23 +13,23 @@
 namespace cofrix::update {
 namespace {
 
-constexpr uint32_t kLinkColor = ui::Rgb(0, 0, 128);
+constexpr uint32_t kLinkColor = forms::Rgb(0, 0, 128);
 constexpr wchar_t kEditionKey[] = L"HKLM\\Software\\Talvex\\";
 constexpr wchar_t kEditionValue[] = L"Url";
 constexpr wchar_t kSupportPath[] = L"/html/suporte.php?programa=";
 // The product's name on the maker's site, whatever the window's title.
 constexpr wchar_t kProductName[] = L"Cofrix";
 
-ui::Control& AddLabel(ui::Form& form, std::wstring name, float left, float top, float width) {
-  ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
+forms::Control& AddLabel(forms::Form& form, std::wstring name, float left, float top, float width) {
+  forms::Control& label = form.Add(forms::ControlKind::Label, std::move(name));
   layout::PlacePixels(label, left, top, width, 13);
   layout::UseDialogFont(label);
   return label;
 }
 
-ui::Control& AddLink(ui::Form& form, std::wstring name, float left, std::wstring caption,
+forms::Control& AddLink(forms::Form& form, std::wstring name, float left, std::wstring caption,
                      float width) {
-  ui::Control& link = AddLabel(form, std::move(name), left, 135, width);
+  forms::Control& link = AddLabel(form, std::move(name), left, 135, width);
   link.caption = std::move(caption);
   link.fontUnderline = true;
   link.foreColor = kLinkColor;
@@ -38,31 +38,31 @@ ui::Control& AddLink(ui::Form& form, std::wstring name, float left, std::wstring
 
 }  // namespace
 
-FrmSobre::FrmSobre(ui::Desktop& desktop, UpdateWindowContext context)
+FrmSobre::FrmSobre(forms::Desktop& desktop, UpdateWindowContext context)
     : context_(std::move(context)), form_(desktop, L"FrmSobre"), dl_(context_.downloads) {
   layout::SizeClientPixels(form_, 430, 189);
-  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  form_.startUpPosition = forms::StartUpPosition::CenterOwner;
 
-  ui::Control& product = form_.Add(ui::ControlKind::Image, L"Image1");
+  forms::Control& product = form_.Add(forms::ControlKind::Image, L"Image1");
   layout::PlacePixels(product, 12, 9, 74, 145);
   product.picture = sobreskin::kProduct;
   AddLabel(form_, L"Label1", 104, 11, 310).fontBold = true;
   AddLabel(form_, L"Label2", 104, 26, 310).caption = texts::kAboutSystems;
-  ui::Control& line = form_.Add(ui::ControlKind::Line, L"Line1");
+  forms::Control& line = form_.Add(forms::ControlKind::Line, L"Line1");
   line.x1 = 104 * layout::kTwipsPerPixel;
   line.y1 = line.y2 = 129 * layout::kTwipsPerPixel;
   line.x2 = 423 * layout::kTwipsPerPixel;
-  ui::Control& support = AddLink(form_, L"Label7", 289, texts::kSupportLink, 80);
-  ui::Control& update = AddLink(form_, L"Label10", 376, texts::kUpdateLink, 46);
-  ui::Control& ok = form_.Add(ui::ControlKind::CommandButton, L"Command1");
+  forms::Control& support = AddLink(form_, L"Label7", 289, texts::kSupportLink, 80);
+  forms::Control& update = AddLink(form_, L"Label10", 376, texts::kUpdateLink, 46);
+  forms::Control& ok = form_.Add(forms::ControlKind::CommandButton, L"Command1");
   layout::PlacePixels(ok, 347, 157, 73, 24);
   ok.caption = texts::kOk;
   layout::UseDialogFont(ok);
-  ui::Control& hand = form_.Add(ui::ControlKind::Image, L"Image5");
+  forms::Control& hand = form_.Add(forms::ControlKind::Image, L"Image5");
   hand.visible = false;
   hand.picture = sobreskin::kHandCursor;
   layout::PlacePixels(hand, 0, 0, 32, 32);
-  form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
+  form_.Add(forms::ControlKind::UserControl, L"DL1").visible = false;
 
   form_.onLoad = [this] { Load(); };
   support.onClick = [this] { OpenSupportPage(); };
@@ -70,7 +70,7 @@ FrmSobre::FrmSobre(ui::Desktop& desktop, UpdateWindowContext context)
   ok.onClick = [this] { form_.Unload(); };
 }
 
-void FrmSobre::Show() { form_.Show(ui::Modality::Modal); }
+void FrmSobre::Show() { form_.Show(forms::Modality::Modal); }
 
 void FrmSobre::Load() {
   form_.caption = texts::kAboutCaption + context_.title;
@@ -80,7 +80,7 @@ void FrmSobre::Load() {
     form_.Find(L"Label7")->visible = false;
     form_.Find(L"Label10")->visible = false;
   }
-  const ui::Picture& hand = form_.Find(L"Image5")->picture;
+  const forms::Picture& hand = form_.Find(L"Image5")->picture;
   form_.Find(L"Label7")->mouseIcon = hand;
   form_.Find(L"Label10")->mouseIcon = hand;
   form_.Find(L"Label1")->caption =
@@ -97,17 +97,17 @@ std::wstring FrmSobre::GetUpdate() {
 }
 
 void FrmSobre::CheckForUpdate() {
-  ui::Control& ok = *form_.Find(L"Command1");
+  forms::Control& ok = *form_.Find(L"Command1");
   ok.SetEnabled(false);
   const std::wstring result = GetUpdate();
   ok.SetEnabled(true);
-  ui::Desktop& desktop = form_.desktop();
+  forms::Desktop& desktop = form_.desktop();
   if (!OffersUpdate(result)) {
     desktop.Show(result);
     return;
   }
-  if (desktop.Show(UpdateQuestion(context_.version, result), ui::MessageButtons::YesNo) !=
-      ui::MessageAnswer::Yes) {
+  if (desktop.Show(UpdateQuestion(context_.version, result), forms::MessageButtons::YesNo) !=
+      forms::MessageAnswer::Yes) {
     return;
   }
   FrmUp(desktop, context_, DownloadUrl(result)).Show();

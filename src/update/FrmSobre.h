@@ -3,7 +3,7 @@
 // update check, which may lead to the update installer window.
 #include <string>
 
-#include "ui/Form.h"
+#include "forms/Form.h"
 #include "update/Downloader.h"
 #include "update/UpdateWindowContext.h"
 
@@ -16,8 +16,8 @@ namespace cofrix::update {
 // Pictures, pixel sizes at 96 DPI: the product picture and the hand over the links (the
 // main window's).
 namespace sobreskin {
-inline const ui::Picture kProduct{L"sobre_produto", 74, 145};
-inline const ui::Picture kHandCursor{L"principal_cursor_mao", 32, 32};
+inline const forms::Picture kProduct{L"sobre_produto", 74, 145};
+inline const forms::Picture kHandCursor{L"principal_cursor_mao", 32, 32};
 }  // namespace sobreskin
 
 // The edition a partner sells with its own support: it offers neither the maker's support
@@ -26,14 +26,14 @@ inline constexpr wchar_t kPartnerEditionCode[] = L"PS";
 
 class FrmSobre {
  public:
-  FrmSobre(ui::Desktop& desktop, UpdateWindowContext context);
+  FrmSobre(forms::Desktop& desktop, UpdateWindowContext context);
   FrmSobre(const FrmSobre&) = delete;
   FrmSobre& operator=(const FrmSobre&) = delete;
 
   // Shows the window modally; returns once it has closed.
   void Show();
 
-  ui::Form& form() { return form_; }
+  forms::Form& form() { return form_; }
 
   // The update check's request: "!*!Link" and the server's answer when it offers a higher
   // version, else the message to show.
@@ -45,7 +45,7 @@ class FrmSobre {
   void CheckForUpdate();
 
   UpdateWindowContext context_;
-  ui::Form form_;
+  forms::Form form_;
   DL dl_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/Desktop.h"
+#include "forms/Desktop.h"
 #include "update/SignedInstaller.h"
 #include "update/ToolWindowLayout.h"
 #include "update/UpdateSettings.h"
@@ -11,25 +11,25 @@
 namespace cofrix::update {
 namespace {
 
-constexpr uint32_t kBarColor = ui::Rgb(49, 106, 197);
+constexpr uint32_t kBarColor = forms::Rgb(49, 106, 197);
 
-ui::Control& AddLabel(ui::Form& form, std::wstring name, float top, bool bold) {
-  ui::Control& label = form.Add(ui::ControlKind::Label, std::move(name));
+forms::Control& AddLabel(forms::Form& form, std::wstring name, float top, bool bold) {
+  forms::Control& label = form.Add(forms::ControlKind::Label, std::move(name));
   layout::PlacePixels(label, 8, top, 290, 13);
   layout::UseDialogFont(label);
   label.fontBold = bold;
   return label;
 }
 
-ui::Control& AddProgressBar(ui::Form& form) {
-  ui::Control& bar = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
+forms::Control& AddProgressBar(forms::Form& form) {
+  forms::Control& bar = form.Add(forms::ControlKind::UserControl, L"ProgressBarXP1");
   layout::PlacePixels(bar, 8, 50, 290, 11);
   return bar;
 }
 
 }  // namespace
 
-FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl)
+FrmUp::FrmUp(forms::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl)
     : context_(std::move(context)),
       downloadUrl_(std::move(downloadUrl)),
       form_(desktop, L"FrmUp"),
@@ -37,7 +37,7 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
       dl_(context_.downloads) {
   form_.caption = texts::kInstallerCaption;
   layout::SizeClientPixels(form_, 307, 69);
-  form_.startUpPosition = ui::StartUpPosition::CenterOwner;
+  form_.startUpPosition = forms::StartUpPosition::CenterOwner;
   // The download is not to be broken off: the program ends or the window closes itself.
   form_.controlBox = false;
   AddLabel(form_, L"Label1", 9, true);
@@ -45,7 +45,7 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
   progressBar_.SetFont({L"MS Sans Serif", layout::kFontSize});
   progressBar_.SetBrushStyle(0);
   progressBar_.SetColor(kBarColor);
-  form_.Add(ui::ControlKind::UserControl, L"DL1").visible = false;
+  form_.Add(forms::ControlKind::UserControl, L"DL1").visible = false;
 
   form_.onLoad = [this] {
     form_.Find(L"Label1")->caption = texts::kInstallerHeading + context_.title;
@@ -55,7 +55,7 @@ FrmUp::FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring dow
   };
 }
 
-void FrmUp::Show() { form_.Show(ui::Modality::Modal); }
+void FrmUp::Show() { form_.Show(forms::Modality::Modal); }
 
 std::wstring FrmUp::InstallerPath() const {
   return update::InstallerPath(context_.downloads.system.Environment(L"TEMP"), context_.title);

@@ -4,7 +4,7 @@
 // program so that the installer can replace it; on failure it says so and closes.
 #include <string>
 
-#include "ui/Form.h"
+#include "forms/Form.h"
 #include "update/Downloader.h"
 #include "update/ProgressBarXP.h"
 #include "update/UpdateWindowContext.h"
@@ -20,14 +20,14 @@ class FrmUp {
   // Seconds without data after which the download is given up.
   static constexpr int32_t kTimeOutSeconds = 30;
 
-  FrmUp(ui::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl);
+  FrmUp(forms::Desktop& desktop, UpdateWindowContext context, std::wstring downloadUrl);
   FrmUp(const FrmUp&) = delete;
   FrmUp& operator=(const FrmUp&) = delete;
 
   // Shows the window modally; returns once it has closed after a failure.
   void Show();
 
-  ui::Form& form() { return form_; }
+  forms::Form& form() { return form_; }
   const ProgressBarXP& progressBar() const { return progressBar_; }
   // TEMP, a backslash, the title without blanks and ".exe".
   std::wstring InstallerPath() const;
@@ -38,7 +38,7 @@ class FrmUp {
 
   UpdateWindowContext context_;
   std::wstring downloadUrl_;
-  ui::Form form_;
+  forms::Form form_;
   ProgressBarXP progressBar_;
   DL dl_;
   bool downloadStarted_ = false;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/Desktop.h"
-#include "ui/Form.h"
+#include "forms/Desktop.h"
+#include "forms/Form.h"
 #include "update/BarDrawing.h"
 
 namespace cofrix::update {
@@ -21,7 +21,7 @@ int ToPixels(float twips, float twipsPerPixel) {
 
 }  // namespace
 
-ProgressBarXP::ProgressBarXP(ui::Control& control) : control_(control) { Refresh(); }
+ProgressBarXP::ProgressBarXP(forms::Control& control) : control_(control) { Refresh(); }
 
 void ProgressBarXP::SetValue(int value) {
   // A range without an upper end gives no percentage; the last one stays.
@@ -40,7 +40,7 @@ void ProgressBarXP::SetColor(uint32_t color) {
   Refresh();
 }
 
-void ProgressBarXP::SetImage(std::shared_ptr<const ui::PixelImage> image) {
+void ProgressBarXP::SetImage(std::shared_ptr<const forms::PixelImage> image) {
   image_ = std::move(image);
   Refresh();
 }
@@ -61,7 +61,7 @@ void ProgressBarXP::SetShowText(bool show) {
 }
 
 void ProgressBarXP::Refresh() {
-  ui::Desktop& desktop = control_.form().desktop();
+  forms::Desktop& desktop = control_.form().desktop();
   const float twipsPerPixel = desktop.TwipsPerPixel();
   BarLook look;
   look.width = ToPixels(control_.width, twipsPerPixel);
@@ -75,7 +75,7 @@ void ProgressBarXP::Refresh() {
   look.showText = showText_;
   const float fontPixels = font_.size * 1440.0f / twipsPerPixel / kPointsPerInch;
   look.textScale = std::max(1, static_cast<int>(fontPixels / kGlyphPixels));
-  control_.drawing = std::make_shared<const ui::PixelImage>(DrawBar(look));
+  control_.drawing = std::make_shared<const forms::PixelImage>(DrawBar(look));
 }
 
 }  // namespace cofrix::update

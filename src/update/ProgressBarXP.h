@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/Control.h"
-#include "ui/PixelImage.h"
+#include "forms/Control.h"
+#include "forms/PixelImage.h"
 #include "update/Downloader.h"
 
 namespace cofrix::update {
@@ -20,10 +20,10 @@ struct BarFont {
 class ProgressBarXP final : public ProgressValue {
  public:
   // The classic system highlight colour, the bar's colour unless set.
-  static constexpr uint32_t kSystemHighlight = ui::Rgb(49, 106, 197);
+  static constexpr uint32_t kSystemHighlight = forms::Rgb(49, 106, 197);
 
   // Draws a first time at the control's size.
-  explicit ProgressBarXP(ui::Control& control);
+  explicit ProgressBarXP(forms::Control& control);
 
   // The percentage is value x 100 / Max + Min, rounded with halves to the even neighbour.
   void SetValue(int value) override;
@@ -40,8 +40,8 @@ class ProgressBarXP final : public ProgressValue {
   void SetFont(BarFont font) { font_ = std::move(font); }
   uint32_t Color() const { return color_; }
   void SetColor(uint32_t color);
-  const std::shared_ptr<const ui::PixelImage>& Image() const { return image_; }
-  void SetImage(std::shared_ptr<const ui::PixelImage> image);
+  const std::shared_ptr<const forms::PixelImage>& Image() const { return image_; }
+  void SetImage(std::shared_ptr<const forms::PixelImage> image);
   int Orientation() const { return orientation_; }
   void SetOrientation(int orientation);
   int Scrolling() const { return scrolling_; }
@@ -53,14 +53,14 @@ class ProgressBarXP final : public ProgressValue {
   void Refresh();
 
  private:
-  ui::Control& control_;
+  forms::Control& control_;
   int percentage_ = 0;
   int max_ = 100;
   int min_ = 0;
   int brushStyle_ = 4;
   BarFont font_;
   uint32_t color_ = kSystemHighlight;
-  std::shared_ptr<const ui::PixelImage> image_;
+  std::shared_ptr<const forms::PixelImage> image_;
   int orientation_ = 0;
   int scrolling_ = 0;
   bool showText_ = false;

@@ -24,4 +24,4 @@ if(COFRIX_UPDATE_PUBLIC_KEY_PEM MATCHES "\\)cofrixkey\"")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CompiledUpdateSettings.h.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/update/CompiledUpdateSettings.h @ONLY)
-target_include_directories(cofrix_core PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_include_directories(cofrix_update PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)

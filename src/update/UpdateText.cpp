@@ -1,6 +1,6 @@
 #include "update/UpdateText.h"
 
-#include "password/LeadingNumber.h"
+#include "common/LeadingNumber.h"
 
 namespace cofrix::update {
 namespace {
@@ -10,7 +10,7 @@ double VersionWeight(std::wstring_view version) {
   double weight = 0;
   for (int field = 1; field <= 3; ++field) {
     weight += kWeights[field - 1] *
-              password::ParseLeadingNumber(DelimitedField(version, L".", field));
+              common::ParseLeadingNumber(DelimitedField(version, L".", field));
   }
   return weight;
 }

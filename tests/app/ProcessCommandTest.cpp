@@ -17,18 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingProcesses;
 
-class ScriptedPrompt : public ui::PasswordPrompt {
+class ScriptedPrompt : public forms::PasswordPrompt {
  public:
-  explicit ScriptedPrompt(GlobalState& state) : state_(state) {}
-  void Show(ui::PromptSkin skin) override {
+  explicit ScriptedPrompt(common::GlobalState& state) : state_(state) {}
+  void Show(forms::PromptSkin skin) override {
     skins.push_back(skin);
     state_.PasswordOk = accept;
   }
-  std::vector<ui::PromptSkin> skins;
+  std::vector<forms::PromptSkin> skins;
   bool accept = true;
 
  private:
-  GlobalState& state_;
+  common::GlobalState& state_;
 };
 
 class ProcessCommandTest : public testing::Test {
@@ -67,7 +67,7 @@ class ProcessCommandTest : public testing::Test {
 
 TEST_F(ProcessCommandTest, ProtectsWithTheProtectSkinAndLeavesTheProgressToFinish) {
   Run(L"(P)" + fotos);
-  EXPECT_EQ(prompt.skins, std::vector{ui::PromptSkin::Protect});
+  EXPECT_EQ(prompt.skins, std::vector{forms::PromptSkin::Protect});
   EXPECT_TRUE(h.files.IsLocked(locked));
   EXPECT_TRUE(h.state.ProgressDone);
   EXPECT_EQ(h.progress.shows, 1);
@@ -78,14 +78,14 @@ TEST_F(ProcessCommandTest, AQuotedPathIsProtectedWhenListableAndUnprotectedWhenL
   Run(L"\"" + fotos + L"\"");
   ASSERT_TRUE(h.files.IsLocked(locked));
   Run(L"\"" + locked + L"\"");
-  EXPECT_EQ(prompt.skins, (std::vector{ui::PromptSkin::Protect, ui::PromptSkin::Unprotect}));
+  EXPECT_EQ(prompt.skins, (std::vector{forms::PromptSkin::Protect, forms::PromptSkin::Unprotect}));
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
   EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{fotos});
 }
 
 TEST_F(ProcessCommandTest, ProtectVerbOnALockedFolderOffersToUnlockIt) {
   Run(L"(P)" + fotos);
-  h.messages.answer = ui::MessageAnswer::No;
+  h.messages.answer = forms::MessageAnswer::No;
   prompt.skins.clear();
   Run(L"(P)" + locked);
   EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{
@@ -93,9 +93,9 @@ TEST_F(ProcessCommandTest, ProtectVerbOnALockedFolderOffersToUnlockIt) {
                                   L"acesso a esta pasta?"});
   EXPECT_TRUE(prompt.skins.empty());
 
-  h.messages.answer = ui::MessageAnswer::Yes;
+  h.messages.answer = forms::MessageAnswer::Yes;
   Run(L"(P)" + locked + L"\\");
-  EXPECT_EQ(prompt.skins, std::vector{ui::PromptSkin::Unprotect});
+  EXPECT_EQ(prompt.skins, std::vector{forms::PromptSkin::Unprotect});
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::app {
 namespace {
@@ -33,8 +33,8 @@ TEST(RendererChoice, SettingWinsOverTheTerminalFact) {
 TEST(RendererChoice, HeadlessSettingGivesTheHeadlessRenderer) {
   test::FakeSystemInfo system;
   system.environment[L"COFRIX_UI"] = L"headless";
-  auto renderer = CreateRenderer(system, platform::HostPlatform().files);
-  EXPECT_NE(dynamic_cast<ui::HeadlessRenderer*>(renderer.get()), nullptr);
+  auto renderer = CreateRenderer(system, platform::HostPlatform().files, [] { return nullptr; });
+  EXPECT_NE(dynamic_cast<forms::HeadlessRenderer*>(renderer.get()), nullptr);
 }
 
 }  // namespace

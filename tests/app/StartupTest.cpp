@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/FakePorts.h"
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 #include "password/ModEncode.h"
 #include "password/SettingsStore.h"
 #include "platform/Text.h"
@@ -25,7 +25,7 @@ namespace {
 class Startup : public ::testing::Test {
  protected:
   Startup() {
-    State() = GlobalState{};
+    common::State() = common::GlobalState{};
     volumes_.info = platform::VolumeInfo{0x1234ABCD, 0};
     system_.ownerName = L"Usuário";
     std::filesystem::create_directory(temp_.path() / "Fotos");
@@ -59,14 +59,14 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, SetsTheIdentityOfThisPcAndOwnerFirst) {
   volumes_.info = platform::VolumeInfo{0xF00DBEEF, 0};
   Begin(L"");
-  EXPECT_EQ(State().ApplicationTitle, L"Cofrix");
-  EXPECT_EQ(State().MachineId, L"-267534609");
+  EXPECT_EQ(common::State().ApplicationTitle, L"Cofrix");
+  EXPECT_EQ(common::State().MachineId, L"-267534609");
   EXPECT_EQ(volumes_.queried, std::vector<std::wstring>{L"C:\\"});
-  EXPECT_EQ(State().OwnerName, L"Usuário");
+  EXPECT_EQ(common::State().OwnerName, L"Usuário");
 
   volumes_.info = std::nullopt;
   Begin(L"");
-  EXPECT_EQ(State().MachineId, L"0");
+  EXPECT_EQ(common::State().MachineId, L"0");
 }
 
 TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
@@ -76,9 +76,9 @@ TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
   EXPECT_EQ(shell_.opened, std::vector<std::wstring>{folder_});
   EXPECT_EQ(files_.patterns, std::vector<std::wstring>{folder_ + L"\\Desktop.ini"});
   // Nothing after the open: no settings loaded, no group chosen.
-  EXPECT_EQ(State().AccessPassword, L"");
-  EXPECT_EQ(State().EveryoneGroup, L"");
-  EXPECT_EQ(State().MachineId, L"305441741");
+  EXPECT_EQ(common::State().AccessPassword, L"");
+  EXPECT_EQ(common::State().EveryoneGroup, L"");
+  EXPECT_EQ(common::State().MachineId, L"305441741");
 }
 
 TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
@@ -88,8 +88,8 @@ TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, folder_);
   EXPECT_TRUE(shell_.opened.empty());
-  EXPECT_EQ(State().AccessPassword, kVerifier);
-  EXPECT_FALSE(State().EveryoneGroup.empty());
+  EXPECT_EQ(common::State().AccessPassword, kVerifier);
+  EXPECT_FALSE(common::State().EveryoneGroup.empty());
 }
 
 TEST_F(Startup, OnlyTheExactOpenVerbIsTaken) {
@@ -108,19 +108,19 @@ TEST_F(Startup, WithoutAStoredPasswordOnePasswordMustBeDefinedFirst) {
   StartupStep step = Begin(L"(P)" + folder_);
   EXPECT_EQ(step.road, Road::DefinePassword);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_EQ(State().EveryoneGroup, L"");
+  EXPECT_EQ(common::State().EveryoneGroup, L"");
 
   step = FinishStartup(files_, step.commandLine);
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_FALSE(State().EveryoneGroup.empty());
+  EXPECT_FALSE(common::State().EveryoneGroup.empty());
 }
 
 TEST_F(Startup, WithoutACommandLineThePromptComes) {
   StorePassword();
   StartupStep step = Begin(L"");
   EXPECT_EQ(step.road, Road::PasswordPrompt);
-  EXPECT_EQ(State().AccessPassword, kVerifier);
+  EXPECT_EQ(common::State().AccessPassword, kVerifier);
 }
 
 TEST_F(Startup, LoadsTheIconIndexFromTheSettings) {
@@ -129,7 +129,7 @@ TEST_F(Startup, LoadsTheIconIndexFromTheSettings) {
   for (const auto& [stored, index] : cases) {
     password::SaveIconIndex(registry_, stored);
     Begin(L"");
-    EXPECT_EQ(State().IconIndex, index) << platform::WideToUtf8(stored);
+    EXPECT_EQ(common::State().IconIndex, index) << platform::WideToUtf8(stored);
   }
 }
 

@@ -13,13 +13,13 @@
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::password {
 namespace {
 
-using Kind = ui::TranscriptRecord::Kind;
+using Kind = forms::TranscriptRecord::Kind;
 
 const std::wstring kRestartAdvice =
     L"Reinicie o computador e entre no Windows como usuário que tem permissão de "
@@ -33,10 +33,10 @@ const std::wstring kCouldNotChange = L"Não foi possível alterar a sua senha.\r
 class ChangePassword : public testing::Test {
  protected:
   // Runs the window on that registry with a script; the message records it showed.
-  std::vector<ui::TranscriptRecord> Run(system::clsRegistryAccess& registry,
+  std::vector<forms::TranscriptRecord> Run(system::clsRegistryAccess& registry,
                                         const std::wstring& script) {
-    ui::HeadlessRenderer renderer;
-    ui::Desktop desktop{renderer};
+    forms::HeadlessRenderer renderer;
+    forms::Desktop desktop{renderer};
     FrmAlteraSenha window(desktop, state, registry, system);
     EXPECT_TRUE(renderer.Feed(script));
     window.Show();
@@ -44,7 +44,7 @@ class ChangePassword : public testing::Test {
     EXPECT_EQ(renderer.answersLeft(), 0u);
     text1 = window.form().Find(L"Text1")->text;
     text2 = window.form().Find(L"Text2")->text;
-    std::vector<ui::TranscriptRecord> messages;
+    std::vector<forms::TranscriptRecord> messages;
     for (const auto& record : renderer.transcript()) {
       EXPECT_NE(record.kind, Kind::Error) << platform::WideToUtf8(record.reason);
       if (record.kind == Kind::Message) messages.push_back(record);
@@ -52,7 +52,7 @@ class ChangePassword : public testing::Test {
     return messages;
   }
 
-  static std::vector<std::wstring> Texts(const std::vector<ui::TranscriptRecord>& records) {
+  static std::vector<std::wstring> Texts(const std::vector<forms::TranscriptRecord>& records) {
     std::vector<std::wstring> texts;
     for (const auto& record : records) texts.push_back(record.text);
     return texts;
@@ -62,7 +62,7 @@ class ChangePassword : public testing::Test {
   test::ScopedRegistry scoped{backing.registry(), backing.scope()};
   system::clsRegistryAccess registry{scoped};
   test::FakeSystemInfo system;
-  app::GlobalState state;
+  common::GlobalState state;
   std::wstring text1;
   std::wstring text2;
 };

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "password/PasswordVerifier.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::password {
 namespace {
 
-using Kind = ui::TranscriptRecord::Kind;
+using Kind = forms::TranscriptRecord::Kind;
 
 std::wstring Verifier(const std::wstring& password) {
   const uint8_t salt[16] = {7};
@@ -25,7 +25,7 @@ class FrmSenhaTest : public testing::Test {
   }
 
   // Runs the prompt with a script of answers; the messages it showed, in order.
-  std::vector<std::wstring> Run(const std::wstring& script, ui::PromptSkin skin = ui::PromptSkin::Configure) {
+  std::vector<std::wstring> Run(const std::wstring& script, forms::PromptSkin skin = forms::PromptSkin::Configure) {
     EXPECT_TRUE(renderer.Feed(script));
     prompt.Show(skin);
     std::vector<std::wstring> messages;
@@ -37,9 +37,9 @@ class FrmSenhaTest : public testing::Test {
     return messages;
   }
 
-  app::GlobalState state;
-  ui::HeadlessRenderer renderer;
-  ui::Desktop desktop{renderer};
+  common::GlobalState state;
+  forms::HeadlessRenderer renderer;
+  forms::Desktop desktop{renderer};
   FrmSenha prompt{desktop, state};
 };
 
@@ -71,7 +71,7 @@ TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
   state.MarkerOwner = L"Rui";
   state.MarkerPassword = Verifier(L"segredo");
   state.MarkerMachineId = L"999";
-  const auto messages = Run(L"type casa azul\nenter\nok\ntype Segredo\nenter", ui::PromptSkin::Unprotect);
+  const auto messages = Run(L"type casa azul\nenter\nok\ntype Segredo\nenter", forms::PromptSkin::Unprotect);
   EXPECT_EQ(messages, std::vector<std::wstring>{
                           L"A pasta foi protegida por outro usuário do Cofrix.\r\rDigite a senha "
                           L"que foi utilizada na proteção, ou conecte a unidade ao PC de origem "
@@ -81,12 +81,12 @@ TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
 }
 
 TEST_F(FrmSenhaTest, TheWindowIsLaidOutAsDesigned) {
-  const ui::Control* text1 = prompt.form().Find(L"Text1");
+  const forms::Control* text1 = prompt.form().Find(L"Text1");
   ASSERT_NE(text1, nullptr);
   EXPECT_EQ(text1->maxLength, 20);
   EXPECT_EQ(text1->passwordChar, L'*');
   EXPECT_EQ(prompt.form().caption, L" Senha");
-  Run(L"esc", ui::PromptSkin::Protect);
+  Run(L"esc", forms::PromptSkin::Protect);
   EXPECT_EQ(prompt.form().picture.id, skin::kProtect.id);
   ASSERT_FALSE(renderer.transcript().empty());
   EXPECT_EQ(renderer.transcript().front().form, L"FrmSenha");

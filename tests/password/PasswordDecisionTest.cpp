@@ -49,7 +49,7 @@ TEST(PasswordDecision, WhosePasswordCountsAndWhatIsSaid) {
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
-    app::GlobalState state;
+    common::GlobalState state;
     state.OwnerName = L"Ana";
     state.MachineId = L"1234";
     state.AccessPassword = local;

@@ -17,7 +17,7 @@ std::wstring FolderOfPattern(const std::wstring& pattern) {
 
 }  // namespace
 
-ui::MessageAnswer RecordingMessages::Show(const std::wstring& text, ui::MessageButtons) {
+forms::MessageAnswer RecordingMessages::Show(const std::wstring& text, forms::MessageButtons) {
   shown.push_back(text);
   return answer;
 }

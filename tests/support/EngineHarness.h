@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 #include "engine/EngineContext.h"
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
@@ -19,14 +19,14 @@
 
 namespace cofrix::test {
 
-class RecordingMessages : public ui::MessageBoxes {
+class RecordingMessages : public forms::MessageBoxes {
  public:
-  ui::MessageAnswer Show(const std::wstring& text, ui::MessageButtons buttons) override;
+  forms::MessageAnswer Show(const std::wstring& text, forms::MessageButtons buttons) override;
   std::vector<std::wstring> shown;
-  ui::MessageAnswer answer = ui::MessageAnswer::Ok;
+  forms::MessageAnswer answer = forms::MessageAnswer::Ok;
 };
 
-class FakeProgressWindow : public ui::ProgressWindow {
+class FakeProgressWindow : public forms::ProgressWindow {
  public:
   void Show() override;
   bool IsOpen() const override { return open; }
@@ -135,7 +135,7 @@ struct EngineHarness {
   ScopedRegistry scopedRegistry;
   system::clsRegistryAccess registry;
   platform::Platform platform;
-  app::GlobalState state;
+  common::GlobalState state;
   RecordingMessages messages;
   FakeProgressWindow progress;
   engine::EngineContext context;

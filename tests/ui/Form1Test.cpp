@@ -13,13 +13,13 @@
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::ui {
 namespace {
 
-using Kind = TranscriptRecord::Kind;
+using Kind = forms::TranscriptRecord::Kind;
 
 constexpr wchar_t kRestartNotice[] =
     L"A alteração do ícone terá efeito na próxima vez que o Windows for iniciado";
@@ -101,7 +101,7 @@ class GuardedClassesRoot : public platform::Registry {
 
 class Form1Test : public testing::Test {
  protected:
-  std::unique_ptr<Form1> MakeWindow(Desktop& onDesktop,
+  std::unique_ptr<Form1> MakeWindow(forms::Desktop& onDesktop,
                                     update::ProgramVersion version = {1, 0, 0}) {
     return std::make_unique<Form1>(
         onDesktop, Form1Context{state, registry, shell, L"C:\\Apps", version,
@@ -117,7 +117,7 @@ class Form1Test : public testing::Test {
     EXPECT_FALSE(window->form().IsLoaded());
     std::vector<std::wstring> messages;
     for (size_t i = earlier; i < renderer.transcript().size(); ++i) {
-      const TranscriptRecord& record = renderer.transcript()[i];
+      const forms::TranscriptRecord& record = renderer.transcript()[i];
       EXPECT_NE(record.kind, Kind::Error) << platform::WideToUtf8(record.reason);
       if (record.kind != Kind::Message) continue;
       EXPECT_EQ(record.caption, L"Cofrix");
@@ -141,7 +141,7 @@ class Form1Test : public testing::Test {
   std::vector<int> Highlighted() const {
     std::vector<int> shown;
     for (int i = 1; i <= Form1::kIconCount; ++i) {
-      const Picture& picture = window->form().Find(L"Image1", i)->picture;
+      const forms::Picture& picture = window->form().Find(L"Image1", i)->picture;
       if (picture.empty()) continue;
       EXPECT_EQ(picture.id, form1skin::kHighlight[i - 1].id);
       shown.push_back(i);
@@ -154,9 +154,9 @@ class Form1Test : public testing::Test {
   GuardedClassesRoot guarded{scoped};
   system::clsRegistryAccess registry{guarded};
   RecordingShell shell;
-  app::GlobalState state;
-  HeadlessRenderer renderer;
-  Desktop desktop{renderer};
+  common::GlobalState state;
+  forms::HeadlessRenderer renderer;
+  forms::Desktop desktop{renderer};
   std::unique_ptr<Form1> window;
   int changePasswordShown = 0;
   int aboutShown = 0;
@@ -268,11 +268,11 @@ TEST_F(Form1Test, TheButtonsShowTheirPressedFaceOnlyWhileTheMouseIsDown) {
   window = MakeWindow(desktop);
   desktop.Load(window->form());
   for (auto [button, face] : {std::pair{L"Image3", L"Image5"}, std::pair{L"Image2", L"Image6"}}) {
-    Control& hotArea = *window->form().Find(button);
-    hotArea.onMouseDown(mouse::kLeft);
+    forms::Control& hotArea = *window->form().Find(button);
+    hotArea.onMouseDown(forms::mouse::kLeft);
     EXPECT_EQ(hotArea.picture.id, window->form().Find(face)->picture.id);
     EXPECT_FALSE(hotArea.picture.empty());
-    hotArea.onMouseUp(mouse::kLeft);
+    hotArea.onMouseUp(forms::mouse::kLeft);
     EXPECT_TRUE(hotArea.picture.empty());
   }
   window->form().Unload();
@@ -297,14 +297,14 @@ TEST_F(Form1Test, WindowsNotYetProvidedLeaveTheMainWindowAsItWas) {
 }
 
 TEST_F(Form1Test, At120DpiTheWindowFitsItsPictureAndTheIconsMoveWithIt) {
-  HeadlessRenderer wide{HeadlessRenderer::Options{120, {1280, 1024}}};
-  Desktop wideDesktop{wide};
+  forms::HeadlessRenderer wide{forms::HeadlessRenderer::Options{120, {1280, 1024}}};
+  forms::Desktop wideDesktop{wide};
   window = MakeWindow(wideDesktop);
   wideDesktop.Load(window->form());
-  const Form& form = window->form();
+  const forms::Form& form = window->form();
   EXPECT_FLOAT_EQ(form.width, 480 * 12);
   EXPECT_FLOAT_EQ(form.height, 288 * 12);
-  const Control& icon = *form.Find(L"Image1", 1);
+  const forms::Control& icon = *form.Find(L"Image1", 1);
   EXPECT_FLOAT_EQ(icon.top, 1536);
   EXPECT_FLOAT_EQ(icon.left, 408);
   EXPECT_FLOAT_EQ(form.Find(L"Label3")->fontSize, 8.25f * 0.8f);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedRoutines.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "common/SharedRoutines.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::ui {
 namespace {
 
-using Kind = TranscriptRecord::Kind;
+using Kind = forms::TranscriptRecord::Kind;
 
 // Records each sound with the moment it was asked for and what the window showed then.
 class RecordingSound final : public platform::Sound {
@@ -39,8 +39,8 @@ class ProgressAnimation : public testing::Test {
     sound.clock = &desktop.clock();
     sound.window = &window;
     // Each tick is recorded by where it left the slider and when.
-    Control& timer = *window.form().Find(L"Timer1");
-    Control& slider = *window.form().Find(L"Picture3");
+    forms::Control& timer = *window.form().Find(L"Timer1");
+    forms::Control& slider = *window.form().Find(L"Picture3");
     timer.onTimer = [&timer, &slider, tick = timer.onTimer, this] {
       tick();
       ticks.push_back({slider.left, desktop.Seconds(), timer.enabled()});
@@ -61,9 +61,9 @@ class ProgressAnimation : public testing::Test {
     bool timerOn;
   };
 
-  app::GlobalState state;
-  HeadlessRenderer renderer;
-  Desktop desktop{renderer};
+  common::GlobalState state;
+  forms::HeadlessRenderer renderer;
+  forms::Desktop desktop{renderer};
   RecordingSound sound;
   FrmProgress window{desktop, state, sound};
   std::vector<Tick> ticks;
@@ -99,7 +99,7 @@ TEST_F(ProgressAnimation, ARequestThatSucceedsAtOnceStillShowsTheWholeFillThenOk
 
 TEST_F(ProgressAnimation, AFullBarWaitsForSuccessAndFinishesOnTheNextTick) {
   window.Show();
-  app::WaitWithEvents(desktop.clock(), desktop.events(), 2000);
+  common::WaitWithEvents(desktop.clock(), desktop.events(), 2000);
   EXPECT_TRUE(window.IsOpen());
   EXPECT_TRUE(sound.played.empty());
   EXPECT_FALSE(window.form().Find(L"Picture4")->visible);
@@ -118,7 +118,7 @@ TEST_F(ProgressAnimation, AFailedRequestClosesItWithoutOkOrSound) {
   for (float waitMs : {0.0f, 100.0f, 2000.0f}) {
     SCOPED_TRACE(waitMs);
     window.Show();
-    app::WaitWithEvents(desktop.clock(), desktop.events(), waitMs);
+    common::WaitWithEvents(desktop.clock(), desktop.events(), waitMs);
     window.Close();
     EXPECT_FALSE(window.IsOpen());
     EXPECT_FALSE(window.form().Find(L"Timer1")->enabled());

@@ -32,7 +32,7 @@ class FrmSobreTest : public testing::Test, public test::UpdateWindowHarness {
 // bottom right is not cut off by the border and caption bar.
 TEST_F(FrmSobreTest, TheClientAreaHoldsEveryControl) {
   FrmSobre window(desktop, Context());
-  const ui::Form& form = window.form();
+  const forms::Form& form = window.form();
   EXPECT_EQ(form.ScaleWidth(), 430 * 15);
   EXPECT_EQ(form.ScaleHeight(), 189 * 15);
   for (const auto& control : form.controls()) {
@@ -136,8 +136,8 @@ TEST_F(FrmSobreTest, AFailedUpdateLeavesTheAboutWindowUsableForAFreshTry) {
   EXPECT_EQ(messages[3], failed);
   // Each try had its own installer window, which asked the server again.
   size_t installerWindows = 0;
-  for (const ui::TranscriptRecord& record : renderer.transcript()) {
-    if (record.kind == ui::TranscriptRecord::Kind::Show && record.form == L"FrmUp") {
+  for (const forms::TranscriptRecord& record : renderer.transcript()) {
+    if (record.kind == forms::TranscriptRecord::Kind::Show && record.form == L"FrmUp") {
       ++installerWindows;
     }
   }

@@ -30,7 +30,7 @@ class FrmUpTest : public testing::Test, public test::UpdateWindowHarness {
 
 TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
   FrmUp window(desktop, Context(), server.Url("/setup.exe"));
-  const ui::Form& form = window.form();
+  const forms::Form& form = window.form();
   EXPECT_EQ(form.ScaleWidth(), 307 * 15);
   EXPECT_EQ(form.ScaleHeight(), 69 * 15);
   float lowest = 0;

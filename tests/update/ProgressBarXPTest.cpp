@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "ui/Desktop.h"
-#include "ui/Form.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/Form.h"
+#include "forms/HeadlessRenderer.h"
 
 namespace cofrix::update {
 namespace {
 
-using ui::Rgb;
+using forms::Rgb;
 
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr int kWidth = 290;
@@ -26,7 +26,7 @@ class ProgressBarXPTest : public testing::Test {
     control.height = kHeight * 15;
   }
 
-  const ui::PixelImage& Drawing() const { return *control.drawing; }
+  const forms::PixelImage& Drawing() const { return *control.drawing; }
 
   // The columns inside the frame that the middle row paints in anything but white.
   std::vector<int> PaintedColumns() const {
@@ -37,10 +37,10 @@ class ProgressBarXPTest : public testing::Test {
     return columns;
   }
 
-  ui::HeadlessRenderer renderer;
-  ui::Desktop desktop{renderer};
-  ui::Form form{desktop, L"FrmUp"};
-  ui::Control& control = form.Add(ui::ControlKind::UserControl, L"ProgressBarXP1");
+  forms::HeadlessRenderer renderer;
+  forms::Desktop desktop{renderer};
+  forms::Form form{desktop, L"FrmUp"};
+  forms::Control& control = form.Add(forms::ControlKind::UserControl, L"ProgressBarXP1");
 };
 
 // Blocks [3 + 8j, 3 + 8j + 6) for j < count, as far as the frame lets them show.
@@ -104,7 +104,7 @@ TEST_F(ProgressBarXPTest, StyleZeroFillsWholeBlocksOfSixSplitByGapsOfTwo) {
 TEST_F(ProgressBarXPTest, AboveAHundredPercentDrawsAsAHundred) {
   ProgressBarXP bar(control);
   bar.SetValue(100);
-  const ui::PixelImage full = Drawing();
+  const forms::PixelImage full = Drawing();
   bar.SetValue(250);
   EXPECT_EQ(Drawing(), full);
 }
@@ -112,7 +112,7 @@ TEST_F(ProgressBarXPTest, AboveAHundredPercentDrawsAsAHundred) {
 TEST_F(ProgressBarXPTest, TheFrameIsLightGreyWithRoundedCorners) {
   ProgressBarXP bar(control);
   bar.SetValue(100);
-  const ui::PixelImage& image = Drawing();
+  const forms::PixelImage& image = Drawing();
   constexpr int r = kWidth - 1;
   constexpr int b = kHeight - 1;
   struct Pixel {
@@ -147,9 +147,9 @@ TEST_F(ProgressBarXPTest, EveryStyleAndTheVerticalBarShowTheValue) {
       ProgressBarXP bar(control);
       bar.SetScrolling(style);
       bar.SetOrientation(orientation);
-      const ui::PixelImage empty = Drawing();
+      const forms::PixelImage empty = Drawing();
       bar.SetValue(60);
-      const ui::PixelImage filled = Drawing();
+      const forms::PixelImage filled = Drawing();
       EXPECT_EQ(filled.width() * 15, static_cast<int>(control.width));
       EXPECT_NE(filled, empty);
       bar.SetShowText(true);
@@ -164,7 +164,7 @@ TEST_F(ProgressBarXPTest, AVerticalBarFillsFromTheBottom) {
   ProgressBarXP bar(control);
   bar.SetOrientation(1);
   bar.SetValue(50);
-  const ui::PixelImage& image = Drawing();
+  const forms::PixelImage& image = Drawing();
   EXPECT_NE(image.Pixel(kMiddle, kWidth - 4), kWhite);  // the first block's row
   EXPECT_EQ(image.Pixel(kMiddle, 4), kWhite);
 }

@@ -18,8 +18,8 @@
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 #include "update/SignatureVectors.h"
 #include "update/UpdateWindowContext.h"
 
@@ -47,11 +47,11 @@ class RecordingShell : public platform::Shell {
 // wait of half a minute costs some thirty passes.
 class SecondsPerPassClock : public platform::Clock {
  public:
-  explicit SecondsPerPassClock(ui::Desktop& desktop) : desktop_(desktop) {}
+  explicit SecondsPerPassClock(forms::Desktop& desktop) : desktop_(desktop) {}
   double Seconds() override { return desktop_.Seconds() * 1000; }
 
  private:
-  ui::Desktop& desktop_;
+  forms::Desktop& desktop_;
 };
 
 class UpdateWindowHarness {
@@ -88,8 +88,8 @@ class UpdateWindowHarness {
 
   std::vector<std::wstring> Messages() const {
     std::vector<std::wstring> texts;
-    for (const ui::TranscriptRecord& record : renderer.transcript()) {
-      if (record.kind == ui::TranscriptRecord::Kind::Message) texts.push_back(record.text);
+    for (const forms::TranscriptRecord& record : renderer.transcript()) {
+      if (record.kind == forms::TranscriptRecord::Kind::Message) texts.push_back(record.text);
     }
     return texts;
   }
@@ -111,8 +111,8 @@ class UpdateWindowHarness {
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
   LoopbackServer server;
   RecordingShell shell;
-  ui::HeadlessRenderer renderer;
-  ui::Desktop desktop{renderer};
+  forms::HeadlessRenderer renderer;
+  forms::Desktop desktop{renderer};
   std::optional<int> endedWith;
   // What stands for the end of the process in a test, which goes on afterwards.
   std::function<void()> onEnd;

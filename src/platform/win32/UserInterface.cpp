@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/win32/Win32Renderer.h"
-
 namespace cofrix::platform {
 
 bool StandardInputIsTerminal() {
@@ -13,7 +11,5 @@ bool StandardInputIsTerminal() {
 }
 
 bool ShowsWindowsByDefault() { return true; }
-
-std::unique_ptr<ui::Renderer> CreateUserRenderer() { return win32::Win32Renderer::Create(); }
 
 }  // namespace cofrix::platform

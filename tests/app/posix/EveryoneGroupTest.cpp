@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/GlobalState.h"
+#include "common/GlobalState.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
@@ -25,10 +25,10 @@ TEST(EveryoneGroup, IsTodosWhereThePortugueseProgramFilesFolderExists) {
     test::TempFolder driveC;
     if (folder) std::filesystem::create_directory(driveC.path() / folder);
     test::posix::EnvironmentScope drive("COFRIX_DRIVE_C", driveC.path().string());
-    State() = GlobalState{};
+    common::State() = common::GlobalState{};
     FinishStartup(platform::HostPlatform().files, L"");
-    EXPECT_EQ(State().EveryoneGroup, group);
-    EXPECT_EQ(State().EveryoneGroupAlt, std::wstring(group) == L"Todos" ? L"Everyone" : L"Todos");
+    EXPECT_EQ(common::State().EveryoneGroup, group);
+    EXPECT_EQ(common::State().EveryoneGroupAlt, std::wstring(group) == L"Todos" ? L"Everyone" : L"Todos");
   }
 }
 

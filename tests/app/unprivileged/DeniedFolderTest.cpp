@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
@@ -19,9 +19,9 @@ TEST(DeniedFolder, StillExistsButIsDenied) {
   std::wstring folder = test::WindowsPathOf(locked);
   platform::FileSystem& files = platform::HostPlatform().files;
 
-  EXPECT_TRUE(PathExists(files, folder));
-  EXPECT_TRUE(IsAccessDenied(files, folder));
-  EXPECT_FALSE(IsAccessDenied(files, test::WindowsPathOf(temp.path())));
+  EXPECT_TRUE(common::PathExists(files, folder));
+  EXPECT_TRUE(common::IsAccessDenied(files, folder));
+  EXPECT_FALSE(common::IsAccessDenied(files, test::WindowsPathOf(temp.path())));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/GlobalState.h"
-#include "app/SharedRoutines.h"
+#include "common/GlobalState.h"
+#include "common/SharedRoutines.h"
 #include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
@@ -92,7 +92,7 @@ class CrashingProcesses : public platform::Processes {
 bool Protect(engine::EngineContext& context, std::wstring folder) {
   auto& files = context.platform.files;
   if (!engine::HasProtectedSuffix(folder)) {
-    if (!app::RenamePath(files, folder, folder + engine::kProtectedSuffix)) return false;
+    if (!common::RenamePath(files, folder, folder + engine::kProtectedSuffix)) return false;
     folder += engine::kProtectedSuffix;
   }
   engine::WriteMarker(context, folder);
@@ -111,7 +111,7 @@ int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   system.folders[0x10] = host.system.Environment(L"TEMP");
   platform::Platform platform{files, host.volumes, processes, system,
                               shell, host.registry, time,     time};
-  app::GlobalState state;
+  common::GlobalState state;
   state.EveryoneGroup = L"Todos";
   state.EveryoneGroupAlt = L"Everyone";
   state.AccessPassword = L"verifier";

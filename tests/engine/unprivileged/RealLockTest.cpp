@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
@@ -55,7 +55,7 @@ class RealLock : public testing::Test {
 TEST_F(RealLock, ProtectLocksAndUnprotectGivesTheSameTreeBack) {
   Protect();
   EXPECT_FALSE(CanList(protectedPath));
-  EXPECT_TRUE(app::IsAccessDenied(h.platform.files, protectedFolder));
+  EXPECT_TRUE(common::IsAccessDenied(h.platform.files, protectedFolder));
 
   ASSERT_TRUE(UnprotectFolder(h.context, protectedFolder));
   EXPECT_FALSE(fs::exists(protectedPath));

@@ -17,8 +17,8 @@
 #include "support/TempFolder.h"
 #include "support/win32/ProcessStateScopes.h"
 #include "system/RegistryAccess.h"
-#include "ui/Desktop.h"
-#include "ui/HeadlessRenderer.h"
+#include "forms/Desktop.h"
+#include "forms/HeadlessRenderer.h"
 #include "update/FrmUp.h"
 #include "update/SignatureVectors.h"
 
@@ -35,9 +35,9 @@ constexpr UINT kWindowClosed = 3;
 
 void ShowInstallerWindow(const std::wstring& url) {
   platform::Platform& host = platform::HostPlatform();
-  ui::HeadlessRenderer renderer;
+  forms::HeadlessRenderer renderer;
   renderer.Feed(L"ok");
-  ui::Desktop desktop(renderer);
+  forms::Desktop desktop(renderer);
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
   system::clsRegistryAccess registry(host.registry);
   UpdateWindowContext context{

@@ -1,0 +1,10 @@
+#include "common/GlobalState.h"
+
+namespace cofrix::common {
+
+GlobalState& State() {
+  static GlobalState state;
+  return state;
+}
+
+}  // namespace cofrix::common

@@ -1,0 +1,81 @@
+#include "forms/PixelText.h"
+
+#include <array>
+
+namespace cofrix::forms {
+namespace {
+
+constexpr int kCellWidth = 5;
+constexpr int kCellHeight = 7;
+
+struct Glyph {
+  wchar_t character;
+  std::array<uint8_t, kCellHeight> rows;  // bit 4 is the leftmost column
+};
+
+constexpr Glyph kGlyphs[] = {
+    {L'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {L'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {L'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {L'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {L'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {L'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {L'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {L'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {L'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {L'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {L'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+    {L'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {L'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {L'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
+    {L'c', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E}},
+    {L'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}},
+    {L'g', {0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {L'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}},
+    {L'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}},
+    {L'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}},
+    {L'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+};
+
+const Glyph* GlyphOf(wchar_t character) {
+  for (const Glyph& glyph : kGlyphs) {
+    if (glyph.character == character) return &glyph;
+  }
+  return nullptr;
+}
+
+bool Inside(const PixelRect& rect, int x, int y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+}  // namespace
+
+int PixelTextWidth(std::wstring_view text, int scale) {
+  if (text.empty()) return 0;
+  return static_cast<int>(text.size()) * (kCellWidth + 1) * scale - scale;
+}
+
+int PixelTextHeight(int scale) { return kCellHeight * scale; }
+
+void DrawPixelText(PixelImage& image, int left, int top, std::wstring_view text, int scale,
+                   uint32_t colour, const PixelRect& clip) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph* glyph = GlyphOf(text[i]);
+    if (glyph == nullptr) continue;
+    const int cellLeft = left + static_cast<int>(i) * (kCellWidth + 1) * scale;
+    for (int row = 0; row < kCellHeight; ++row) {
+      for (int column = 0; column < kCellWidth; ++column) {
+        if ((glyph->rows[row] & (0x10 >> column)) == 0) continue;
+        for (int dy = 0; dy < scale; ++dy) {
+          for (int dx = 0; dx < scale; ++dx) {
+            const int x = cellLeft + column * scale + dx;
+            const int y = top + row * scale + dy;
+            if (Inside(clip, x, y)) image.SetPixel(x, y, colour);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace cofrix::forms
