@@ -1,55 +1,54 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds both builds, runs the Linux
-# tests natively and the Windows tests under Wine, and ends with one summary line.
+# The whole test suite: installs what is missing, builds what the parts need, runs them
+# and ends with one summary line. Without arguments every part runs; otherwise the parts
+# named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
+# tests under Wine, the native windows on a virtual display), e2e (the Windows program end
+# to end under Wine). A randomised test prints its seed; COFRIX_TEST_SEED replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-scripts/setup.sh
-scripts/build.sh host windows
 
 passed=0
 failed=0
 status=0
 
-# Runs ctest in a build folder and adds its counts to the totals.
-run_suite() {
-  local name=$1; shift
-  local log
-  log=$(mktemp)
-  echo "== $name"
-  if ! "$@" 2>&1 | tee "$log"; then status=1; fi
-  local line total fails
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
-  if [ -n "$line" ]; then
-    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-    fails=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-    passed=$((passed + total - fails))
-    failed=$((failed + fails))
-    ((fails == 0)) || status=1
-  else
-    status=1
-  fi
-  rm -f "$log"
+# Adds the counts of a JUnit report to the totals; with --skipped-fail, a test skipped where it
+# was meant to run for real counts as failed.
+add_counts() {
+  local counts
+  counts=$(scripts/test-counts.py "$@")
+  passed=$((passed + ${counts% *}))
+  failed=$((failed + ${counts#* }))
+  [ "${counts#* }" = 0 ] || status=1
 }
 
-# Adds the counts of one GoogleTest program's output to the totals. A test skipped where it
-# was meant to run for real counts as failed.
-count_google_test_log() {
-  local log=$1 ok bad skipped
-  ok=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?.*/\1/p' "$log" | tail -1)
-  bad=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
-  skipped=$(sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
-  passed=$((passed + ${ok:-0}))
-  failed=$((failed + ${bad:-0} + ${skipped:-0}))
-  [ -n "$ok$bad" ] || status=1
-  [ -z "$bad$skipped" ] || status=1
+# Runs ctest in a build folder and adds the counts of its JUnit report to the totals.
+run_suite() {
+  local name=$1 dir=$2; shift 2
+  local report
+  report=$(mktemp --suffix=.xml)
+  echo "== $name"
+  ctest --test-dir "$dir" --output-on-failure -j 2 --output-junit "$report" "$@" || status=1
+  add_counts "$report"
+  rm -f "$report"
+}
+
+# Runs one GoogleTest program in a folder and adds the counts of its XML report to the
+# totals. The report's folder is open to all: the program may run as another user.
+run_google_test() {
+  local dir=$1; shift
+  local reports
+  reports=$(mktemp -d)
+  chmod 777 "$reports"
+  (cd "$dir" && "$@" --gtest_output="xml:$reports/report.xml") || status=1
+  add_counts --skipped-fail "$reports/report.xml"
+  rm -rf "$reports"
 }
 
 # Tests that need a real lock run as an ordinary user: as root nothing is ever denied. The
 # suites and the programs they start are copied where that user can reach them, since the
 # work tree may lie in a folder closed to others.
 run_unprivileged_suites() {
-  local runner=() stage=build/host/bin
+  local runner=() stage=$PWD/build/host/bin
   if [ "$(id -u)" -eq 0 ]; then
     id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
     runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
@@ -58,34 +57,30 @@ run_unprivileged_suites() {
       build/host/bin/cofrix "$stage/"
     chmod 755 "$stage"
   fi
-  local suite log
+  local suite
   for suite in "$stage"/*_unprivileged_tests; do
     [ -x "$suite" ] || continue
     echo "== $(basename "$suite") as $("${runner[@]}" id -un)"
-    log=$(mktemp)
-    chmod 644 "$log"
-    if ! (cd "$stage" && "${runner[@]}" "$suite") 2>&1 | tee "$log"; then status=1; fi
-    count_google_test_log "$log"
-    rm -f "$log"
+    run_google_test "$stage" "${runner[@]}" "$suite"
   done
-  [ "$stage" = build/host/bin ] || rm -rf "$stage"
+  [ "$stage" = "$PWD/build/host/bin" ] || rm -rf "$stage"
 }
 
 # The native window renderer's tests need a display, which the Wine suite above runs without
 # (they skip there). Wine keeps the display its server started with, so the server is started
 # anew on the virtual one.
 run_native_window_tests() {
-  local log
-  log=$(mktemp)
   echo "== native window renderer under Wine and Xvfb"
   wineserver -k || true
+  local report
+  report=$(mktemp --suffix=.xml)
   if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
-      'wine build/windows/bin/renderers_win32_tests.exe; code=$?; wineserver -k; exit $code' \
-      </dev/null 2>&1 | tee "$log"; then
+      'wine build/windows/bin/renderers_win32_tests.exe --gtest_output="xml:$1"; code=$?; wineserver -k; exit $code' \
+      sh "$report" </dev/null; then
     status=1
   fi
-  count_google_test_log "$log"
-  rm -f "$log"
+  add_counts --skipped-fail "$report"
+  rm -f "$report"
 }
 
 # The Windows program's windows, driven by real input on a virtual display: one result per
@@ -104,13 +99,36 @@ run_windows_end_to_end() {
   rm -f "$log"
 }
 
-run_suite "Linux build" ctest --test-dir build/host --output-on-failure -j 2 -LE unprivileged
-run_unprivileged_suites
+run_host() {
+  run_suite "Linux build" build/host -LE unprivileged
+  run_unprivileged_suites
+}
 
-source scripts/wine-env.sh
-run_suite "Windows build under Wine" ctest --test-dir build/windows --output-on-failure -j 2
-run_native_window_tests
-run_windows_end_to_end
+run_windows() {
+  source scripts/wine-env.sh
+  run_suite "Windows build under Wine" build/windows
+  run_native_window_tests
+}
+
+run_e2e() {
+  source scripts/wine-env.sh
+  run_windows_end_to_end
+}
+
+parts=("$@")
+((${#parts[@]})) || parts=(host windows e2e)
+builds=()
+for part in "${parts[@]}"; do
+  case "$part" in
+    host) builds+=(host) ;;
+    windows | e2e) [[ " ${builds[*]} " == *" windows "* ]] || builds+=(windows) ;;
+    *) echo "usage: scripts/test.sh [host] [windows] [e2e]" >&2; exit 2 ;;
+  esac
+done
+
+scripts/setup.sh
+scripts/build.sh "${builds[@]}"
+for part in "${parts[@]}"; do "run_$part"; done
 
 echo "${passed} passed, ${failed} failed"
 exit "$status"

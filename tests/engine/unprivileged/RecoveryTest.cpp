@@ -15,6 +15,7 @@
 #include "support/ProgramPath.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
+#include "support/TestSeed.h"
 #include "support/TreeSnapshot.h"
 #include "support/WindowsPath.h"
 
@@ -95,7 +96,7 @@ fs::path WhereIs(const fs::path& plain) {
 TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
   test::TempFolder tmp;
   platform::SetProcessEnvironment(L"COFRIX_REGISTRY", platform::Utf8ToWide((tmp.path() / "registry").string()));
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = test::TestSeed("Recovery");
   std::mt19937 random(seed);
   int crashed = 0;
   size_t entriesChecked = 0;
