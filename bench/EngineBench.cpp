@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "common/SharedRoutines.h"
-#include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
 #include "platform/posix/PathMapping.h"
@@ -83,9 +81,8 @@ std::pair<double, double> Engine(const std::string& plainHost) {
   const std::wstring locked = plain + engine::kProtectedSuffix;
 
   auto start = Clock::now();
-  common::RenamePath(h.platform.files, plain, locked);
-  engine::WriteMarker(h.context, locked);
-  const bool protectedOk = engine::ProtectFolder(h.context, locked);
+  const bool protectedOk =
+      engine::ProtectFolder(h.context, plain) == engine::ProtectOutcome::Locked;
   const double protect = SecondsSince(start);
 
   start = Clock::now();

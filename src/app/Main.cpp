@@ -62,7 +62,7 @@ class Session {
   // Serves the request and keeps the events flowing until the last window, the progress
   // window, has closed.
   void ServeCommandLine(const std::wstring& commandLine) {
-    ui::FrmProgress progress(desktop_, common::State(), platform::HostSound());
+    ui::FrmProgress progress(desktop_, platform::HostSound());
     engine::EngineContext context{port_, common::State(), desktop_, progress, registry_};
     password::FrmSenha prompt(desktop_, common::State());
     ProcessCommand(context, prompt, commandLine);
@@ -72,9 +72,7 @@ class Session {
   // The prompt, then the main window until it closes.
   void RunInteractive() {
     common::GlobalState& state = common::State();
-    state.PasswordOk = false;
-    password::FrmSenha(desktop_, state).Show(forms::PromptSkin::Configure);
-    if (!state.PasswordOk) return;
+    if (!password::FrmSenha(desktop_, state).Show(forms::PromptSkin::Configure)) return;
     ui::Form1Context context{state, registry_, host_.shell, host_.system.ProgramDirectory(),
                              kVersion,
                              [this] {

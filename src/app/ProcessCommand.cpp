@@ -5,7 +5,6 @@
 #include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
-#include "system/OsVersion.h"
 
 namespace cofrix::app {
 namespace {
@@ -15,10 +14,6 @@ using engine::EngineContext;
 const std::wstring kProtectVerb = L"(P)";
 const std::wstring kUnprotectVerb = L"(D)";
 const std::wstring kOpenVerb = L"(A)";
-
-const wchar_t kCannotProtect[] =
-    L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
-    L"programa\r\r - Verifique se tem permissão para esta pasta.";
 
 std::wstring ReplaceEvery(std::wstring text, const std::wstring& from, const std::wstring& to) {
   for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
@@ -65,10 +60,8 @@ void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std:
     state.MarkerOwner = owner;
     state.MarkerPassword = password;
   }
-  prompt.Show(forms::PromptSkin::Unprotect);
-  if (!state.PasswordOk) return;
+  if (!prompt.Show(forms::PromptSkin::Unprotect)) return;
 
-  state.ProgressDone = false;
   context.progress.Show();
   if (!common::PathExists(context.platform.files, folder)) {
     context.messages.Show(L"Não foi possível desproteger\r\r" + folder + L"\r\rA pasta não existe");
@@ -88,40 +81,9 @@ void Refuse(EngineContext& context, const std::wstring& message) {
   context.messages.Show(message);
 }
 
-// Gives the folder the suffix (on current Windows versions) and its marker; the folder to
-// protect, or nothing when the request was refused.
-std::optional<std::wstring> PrepareFolder(EngineContext& context, const std::wstring& folder) {
-  auto& files = context.platform.files;
-  const system::ClsOPSYS version(context.platform.system, context.registry);
-  if (version.MajorVersion() < 6) {
-    if (!engine::WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
-      Refuse(context, kCannotProtect);
-      return std::nullopt;
-    }
-    return folder;
-  }
-  if (engine::HasProtectedSuffix(folder)) {
-    engine::WriteMarker(context, folder);
-    return folder;
-  }
-  const std::wstring suffixed = folder + engine::kProtectedSuffix;
-  if (common::PathExists(files, suffixed)) {
-    Refuse(context, L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger");
-    return std::nullopt;
-  }
-  common::RenamePath(files, folder, suffixed);
-  if (!common::PathExists(files, suffixed)) {
-    Refuse(context, kCannotProtect);
-    return std::nullopt;
-  }
-  engine::WriteMarker(context, suffixed);
-  return suffixed;
-}
-
 void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::wstring& argument) {
   auto& files = context.platform.files;
-  prompt.Show(forms::PromptSkin::Protect);
-  if (!context.state.PasswordOk) return;
+  if (!prompt.Show(forms::PromptSkin::Protect)) return;
   std::wstring folder =
       argument.starts_with(kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
 
@@ -150,9 +112,9 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
     Refuse(context, L"Não foi possível proteger\r\r" + folder + L"\r\rA pasta não existe");
     return;
   }
-  auto prepared = PrepareFolder(context, folder);
-  if (!prepared || engine::ProtectFolder(context, *prepared)) return;
-  if (VolumeSupportsAcls(context.platform.volumes, prepared->substr(0, 3))) {
+  if (engine::ProtectFolder(context, folder) != engine::ProtectOutcome::Failed) return;
+  // The protected name only adds to the end: the drive root is the folder's own.
+  if (VolumeSupportsAcls(context.platform.volumes, folder.substr(0, 3))) {
     context.messages.Show(L"Não foi possível proteger a pasta");
   } else {
     context.messages.Show(
@@ -172,11 +134,7 @@ void ProcessCommand(EngineContext& context, forms::PasswordPrompt& prompt,
                     const std::wstring& commandLine) {
   auto argument = Normalise(context, commandLine);
   if (!argument) return;
-  auto& state = context.state;
-  state.PasswordOk = false;
-  state.MarkerPassword.clear();
-  state.MarkerOwner.clear();
-  state.MarkerMachineId.clear();
+  context.state.StartRequest();
   if (argument->starts_with(kUnprotectVerb)) {
     Unprotect(context, prompt, argument->substr(kUnprotectVerb.size()));
   } else {

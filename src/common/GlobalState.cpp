@@ -2,6 +2,12 @@
 
 namespace cofrix::common {
 
+void GlobalState::StartRequest() {
+  MarkerPassword.clear();
+  MarkerOwner.clear();
+  MarkerMachineId.clear();
+}
+
 GlobalState& State() {
   static GlobalState state;
   return state;

@@ -13,14 +13,15 @@ struct GlobalState {
   // The stored password verifier (never the password itself), as loaded from the settings.
   std::wstring AccessPassword;
   int16_t IconIndex = 3;
-  bool PasswordOk = false;
   std::wstring EveryoneGroup;
   std::wstring EveryoneGroupAlt;
   // The marker's values (MarkerPassword holds the verifier the folder was protected with).
   std::wstring MarkerPassword;
   std::wstring MarkerOwner;
   std::wstring MarkerMachineId;
-  bool ProgressDone = false;
+
+  // Forgets what the previous request left behind: its folder's marker values.
+  void StartRequest();
 };
 
 GlobalState& State();

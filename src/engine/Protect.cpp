@@ -1,11 +1,13 @@
 #include "engine/Protect.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/SharedRoutines.h"
 #include "engine/AccessLadders.h"
 #include "engine/CommandLines.h"
-#include "engine/Marker.h"
+#include "engine/ProtectedLook.h"
 #include "system/CommandRunner.h"
 
 namespace cofrix::engine {
@@ -27,6 +29,22 @@ const wchar_t kProtectFailed[] =
     L"programa\r\r - Verifique se tem permissão para esta pasta.\r\r - Verifique se é uma "
     L"partição NTFS.";
 
+// Why a step ended the request, and what the user is told once the steps before it are
+// undone and the progress window has closed.
+struct Stop {
+  ProtectOutcome outcome;
+  std::wstring message;
+};
+using StepResult = std::optional<Stop>;
+constexpr std::nullopt_t kGoOn = std::nullopt;
+
+// One step of a protect, beside what puts the folder back when a later step ends the
+// request; no undo where the step leaves nothing to put back.
+struct ProtectStep {
+  std::function<StepResult()> run;
+  std::function<void()> undo;
+};
+
 bool TryDeny(EngineContext& context, const std::wstring& folder, const DenyAttempt& attempt) {
   auto& platform = context.platform;
   const std::wstring& group =
@@ -42,15 +60,29 @@ bool TryDeny(EngineContext& context, const std::wstring& folder, const DenyAttem
   return common::IsAccessDenied(platform.files, folder);
 }
 
-// Undoes a protect whose lock never held, so that nothing of the user's stays hidden.
-void RollBack(EngineContext& context, std::wstring folder) {
-  RestoreAccessRights(context, folder);
-  if (HasProtectedSuffix(folder)) {
-    const std::wstring plain = folder.substr(0, folder.size() - kProtectedSuffix.size());
-    // Only a rename that happened changes where the folder is.
-    if (common::RenamePath(context.platform.files, folder, plain)) folder = plain;
+// True as soon as a deny attempt has made the folder unlistable.
+bool Lock(EngineContext& context, const std::wstring& folder) {
+  for (const auto& attempt : kDenyAttempts) {
+    if (TryDeny(context, folder, attempt)) return true;
   }
-  RestoreMarker(context, folder);
+  return false;
+}
+
+// Runs the steps in order. A step that ends the request has its predecessors undone, last
+// first, so that nothing of the user's stays hidden.
+ProtectOutcome RunInOrder(EngineContext& context, const std::vector<ProtectStep>& steps) {
+  for (size_t next = 0; next < steps.size(); ++next) {
+    const StepResult stop = steps[next].run();
+    if (!stop) continue;
+    for (size_t done = next; done-- > 0;) {
+      if (steps[done].undo) steps[done].undo();
+    }
+    context.progress.Close();
+    context.messages.Show(stop->message);
+    return stop->outcome;
+  }
+  context.progress.Finish();
+  return ProtectOutcome::Locked;
 }
 
 }  // namespace
@@ -82,20 +114,33 @@ void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   system::ShellAndWait(platform.processes, DenyGroupCommand(content, context.state.EveryoneGroup));
 }
 
-bool ProtectFolder(EngineContext& context, const std::wstring& folder) {
-  context.state.ProgressDone = false;
-  MoveIntoContentFolder(context, folder);
-  system::ShellAndWait(context.platform.processes, GrantAdminsCommand(folder));
-  for (const auto& attempt : kDenyAttempts) {
-    if (TryDeny(context, folder, attempt)) {
-      context.state.ProgressDone = true;
-      return true;
-    }
-  }
-  RollBack(context, folder);
-  context.progress.Close();
-  context.messages.Show(kProtectFailed);
-  return false;
+ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& requested) {
+  std::wstring folder = requested;  // its protected path once it has one
+  const std::vector<ProtectStep> steps{
+      {[&]() -> StepResult {
+         if (auto refusal = TakeProtectedLook(context, folder)) {
+           return Stop{ProtectOutcome::Refused, *refusal};
+         }
+         return kGoOn;
+       },
+       [&] { GivePlainLookBack(context, folder); }},
+      {[&] {
+         MoveIntoContentFolder(context, folder);
+         return kGoOn;
+       },
+       [&] { RestoreAccessRights(context, folder); }},
+      {[&] {
+         system::ShellAndWait(context.platform.processes, GrantAdminsCommand(folder));
+         return kGoOn;
+       },
+       nullptr},
+      {[&]() -> StepResult {
+         if (Lock(context, folder)) return kGoOn;
+         return Stop{ProtectOutcome::Failed, kProtectFailed};
+       },
+       nullptr},
+  };
+  return RunInOrder(context, steps);
 }
 
 }  // namespace cofrix::engine

@@ -1,6 +1,7 @@
 #pragma once
-// The last stage of a protect request: the folder's entries go into its hidden content
-// folder and the folder is locked with deny entries for the all-users group.
+// A protect request once the dispatcher has accepted the folder: it takes its protected name
+// and marker, its entries go into its hidden content folder, and it is locked with deny
+// entries for the all-users group.
 #include <cstdint>
 #include <string>
 
@@ -8,10 +9,19 @@
 
 namespace cofrix::engine {
 
-// True when the folder can no longer be listed. False when every attempt failed: then the
-// folder is as it was before the request (entries back in place, former name, no marker),
-// the progress window is closed and the user has been told.
-bool ProtectFolder(EngineContext& context, const std::wstring& folder);
+enum class ProtectOutcome {
+  // The folder can no longer be listed; the progress window has been told to finish.
+  Locked,
+  // The folder could not take its protected name or marker: nothing was locked, the
+  // progress window is closed and the user has been told.
+  Refused,
+  // Every lock attempt failed: the folder is as it was before the request (entries back in
+  // place, former name, no marker), the progress window is closed and the user has been told.
+  Failed,
+};
+
+// The folder exists and the progress window is shown.
+ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& folder);
 
 // Builds and locks the content folder; does nothing when it exists already.
 void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder);

@@ -57,7 +57,6 @@ void Fail(EngineContext& context) {
 bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder) {
   auto& platform = context.platform;
   std::wstring folder = protectedFolder;
-  context.state.ProgressDone = false;
   if (!UnlockProtectedFolder(context, folder)) HandleLockedFolder(context, folder);
   RestoreAccessRights(context, folder);
 
@@ -76,7 +75,7 @@ bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder
     return false;
   }
   GrantMarkedSubfolders(context, folder);
-  context.state.ProgressDone = true;
+  context.progress.Finish();
   RestoreMarker(context, folder);
   common::WaitWithEvents(platform.clock, platform.events, 1000);
   platform.shell.OpenInExplorer(folder);

@@ -1,6 +1,7 @@
 #pragma once
 // What the program's parts need from the window layer while they work: message boxes with
-// the application title as caption, and the progress window they may have to close.
+// the application title as caption, the progress window they finish or close, and the
+// password prompt.
 #include <string>
 
 namespace cofrix::forms {
@@ -19,9 +20,13 @@ class MessageBoxes {
 class ProgressWindow {
  public:
   virtual ~ProgressWindow() = default;
-  // Shows the window without waiting; it closes itself once ProgressDone turns true.
+  // Shows the window without waiting.
   virtual void Show() = 0;
   virtual bool IsOpen() const = 0;
+  // The request succeeded: the window completes its fill, shows so and closes itself in
+  // its own time; nobody waits for it.
+  virtual void Finish() = 0;
+  // The request failed or was refused: the window goes at once.
   virtual void Close() = 0;
 };
 
@@ -31,8 +36,8 @@ enum class PromptSkin { Configure, Protect, Unprotect };
 class PasswordPrompt {
  public:
   virtual ~PasswordPrompt() = default;
-  // Shows the prompt modally with that skin; the outcome is the global PasswordOk.
-  virtual void Show(PromptSkin skin) = 0;
+  // Shows the prompt modally with that skin; true when it accepted a password.
+  virtual bool Show(PromptSkin skin) = 0;
 };
 
 }  // namespace cofrix::forms

@@ -55,15 +55,17 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
   image1_.onMouseUp = [this](int) { image1_.picture = {}; };
 }
 
-void FrmSenha::Show(forms::PromptSkin skin) {
+bool FrmSenha::Show(forms::PromptSkin skin) {
   if (skin == forms::PromptSkin::Protect) form_.picture = form_.Find(L"Imagepro")->picture;
   if (skin == forms::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
+  accepted_ = false;
   form_.Show(forms::Modality::Modal);
+  return accepted_;
 }
 
 void FrmSenha::Confirm() {
   const PasswordDecision decision = DecidePassword(state_, text1_.text);
-  state_.PasswordOk = decision.accepted;
+  accepted_ = decision.accepted;
   if (decision.accepted) {
     form_.Unload();
     return;

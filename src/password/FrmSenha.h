@@ -1,6 +1,6 @@
 #pragma once
 // The password prompt: a small borderless window that asks for the access password before
-// anything is done. It reports through the global PasswordOk, never through a result.
+// anything is done.
 #include <cstdint>
 
 #include "common/GlobalState.h"
@@ -22,8 +22,8 @@ class FrmSenha final : public forms::PasswordPrompt {
  public:
   FrmSenha(forms::Desktop& desktop, common::GlobalState& state);
 
-  // Shows the prompt modally with that skin; PasswordOk tells the outcome.
-  void Show(forms::PromptSkin skin) override;
+  // Shows the prompt modally with that skin; true when a confirmation was accepted.
+  bool Show(forms::PromptSkin skin) override;
 
   forms::Form& form() { return form_; }
   int16_t FailedAttempts() const { return failedAttempts_; }
@@ -39,6 +39,8 @@ class FrmSenha final : public forms::PasswordPrompt {
   forms::Control& image1_;
   forms::PPP ppp_;
   int16_t failedAttempts_ = 0;
+  // The outcome of the last confirmation; Escape leaves it as it is.
+  bool accepted_ = false;
 };
 
 }  // namespace cofrix::password

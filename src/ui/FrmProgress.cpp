@@ -21,9 +21,8 @@ void Place(forms::Control& control, int left, int top, const forms::Picture& pic
 
 }  // namespace
 
-FrmProgress::FrmProgress(forms::Desktop& desktop, common::GlobalState& state, platform::Sound& sound)
-    : state_(state),
-      sound_(sound),
+FrmProgress::FrmProgress(forms::Desktop& desktop, platform::Sound& sound)
+    : sound_(sound),
       form_(desktop, L"FrmProgress"),
       picture1_(form_.Add(forms::ControlKind::PictureBox, L"Picture1")),
       picture3_(form_.Add(forms::ControlKind::PictureBox, L"Picture3")),
@@ -67,6 +66,8 @@ void FrmProgress::Show() { form_.Show(forms::Modality::Modeless); }
 
 bool FrmProgress::IsOpen() const { return form_.IsLoaded(); }
 
+void FrmProgress::Finish() { finished_ = true; }
+
 void FrmProgress::Close() { form_.Unload(); }
 
 void FrmProgress::Tick() {
@@ -74,10 +75,10 @@ void FrmProgress::Tick() {
     picture3_.left += kStepTwips;
     return;
   }
-  if (state_.ProgressDone) Finish();
+  if (finished_) ShowOkAndClose();
 }
 
-void FrmProgress::Finish() {
+void FrmProgress::ShowOkAndClose() {
   // The timer goes off before anything below processes events, so no tick comes back in.
   picture3_.left = 0;
   timer1_.SetEnabled(false);

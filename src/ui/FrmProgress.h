@@ -1,8 +1,7 @@
 #pragma once
 // The animated bar of a shell request: a gradient slides into a dark track until it is
-// full; once the global ProgressDone turns true it shows "OK", clicks and closes itself.
+// full; once the request has told it of its success it shows "OK", clicks and closes itself.
 // The request never waits for it: the bar moves only where events are processed.
-#include "common/GlobalState.h"
 #include "platform/Sound.h"
 #include "forms/Form.h"
 #include "forms/Messages.h"
@@ -21,10 +20,12 @@ inline constexpr wchar_t kClickSound[] = L"p_click.wav";
 
 class FrmProgress final : public forms::ProgressWindow {
  public:
-  FrmProgress(forms::Desktop& desktop, common::GlobalState& state, platform::Sound& sound);
+  FrmProgress(forms::Desktop& desktop, platform::Sound& sound);
 
   void Show() override;
   bool IsOpen() const override;
+  // The bar still fills to its end first, however early the request succeeded.
+  void Finish() override;
   // Closes the window of a request that failed: no "OK" and no sound.
   void Close() override;
 
@@ -32,10 +33,10 @@ class FrmProgress final : public forms::ProgressWindow {
 
  private:
   void Tick();
-  void Finish();
+  void ShowOkAndClose();
 
-  common::GlobalState& state_;
   platform::Sound& sound_;
+  bool finished_ = false;
   forms::Form form_;
   forms::Control& picture1_;
   forms::Control& picture3_;

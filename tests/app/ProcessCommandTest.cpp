@@ -19,16 +19,12 @@ using test::RecordingProcesses;
 
 class ScriptedPrompt : public forms::PasswordPrompt {
  public:
-  explicit ScriptedPrompt(common::GlobalState& state) : state_(state) {}
-  void Show(forms::PromptSkin skin) override {
+  bool Show(forms::PromptSkin skin) override {
     skins.push_back(skin);
-    state_.PasswordOk = accept;
+    return accept;
   }
   std::vector<forms::PromptSkin> skins;
   bool accept = true;
-
- private:
-  common::GlobalState& state_;
 };
 
 class ProcessCommandTest : public testing::Test {
@@ -59,7 +55,7 @@ class ProcessCommandTest : public testing::Test {
 
   test::TempFolder tmp;
   test::EngineHarness h;
-  ScriptedPrompt prompt{h.state};
+  ScriptedPrompt prompt;
   const std::wstring root = test::WindowsPathOf(tmp.path());
   const std::wstring fotos = root + L"\\Fotos";
   const std::wstring locked = fotos + engine::kProtectedSuffix;
@@ -69,7 +65,8 @@ TEST_F(ProcessCommandTest, ProtectsWithTheProtectSkinAndLeavesTheProgressToFinis
   Run(L"(P)" + fotos);
   EXPECT_EQ(prompt.skins, std::vector{forms::PromptSkin::Protect});
   EXPECT_TRUE(h.files.IsLocked(locked));
-  EXPECT_TRUE(h.state.ProgressDone);
+  EXPECT_EQ(h.progress.finishes, 1);
+  EXPECT_EQ(h.progress.closes, 0);
   EXPECT_EQ(h.progress.shows, 1);
   EXPECT_TRUE(h.messages.shown.empty());
 }
@@ -112,6 +109,12 @@ TEST_F(ProcessCommandTest, TheMarkerDecidesWhosePasswordApplies) {
   EXPECT_EQ(h.state.MarkerMachineId, L"4242");
   EXPECT_TRUE(h.files.IsLocked(locked));  // a refused password ends the request silently
   EXPECT_TRUE(h.messages.shown.empty());
+
+  // The next request starts without them: a folder without a marker is this installation's.
+  Run(L"(D)" + root + L"\\Nada");
+  EXPECT_EQ(h.state.MarkerOwner, L"");
+  EXPECT_EQ(h.state.MarkerPassword, L"");
+  EXPECT_EQ(h.state.MarkerMachineId, L"");
 }
 
 TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
@@ -159,13 +162,6 @@ TEST_F(ProcessCommandTest, AnExistingProtectedNameIsRefusedBeforeAnythingChanges
                                   L"da pasta antes proteger"});
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
   EXPECT_TRUE(h.processes.calls.empty());
-}
-
-TEST_F(ProcessCommandTest, BeforeVersionSixTheFolderKeepsItsName) {
-  h.system.version = {5, 1, 2600, 2, L"Service Pack 3"};
-  Run(L"(P)" + fotos);
-  EXPECT_TRUE(h.files.IsLocked(fotos));
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"Fotos" + engine::kProtectedSuffix)));
 }
 
 TEST_F(ProcessCommandTest, AFailedProtectOnAVolumeWithAccessListsSaysSo) {

@@ -7,7 +7,6 @@ namespace cofrix::common {
 TEST(GlobalState, StartsWithTheApplicationTitleAndDefaultIcon) {
   EXPECT_EQ(State().ApplicationTitle, L"Cofrix");
   EXPECT_EQ(State().IconIndex, 3);
-  EXPECT_FALSE(State().PasswordOk);
 }
 
 }  // namespace cofrix::common

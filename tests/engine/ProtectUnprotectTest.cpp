@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Marker.h"
 #include "engine/Protect.h"
@@ -57,10 +58,11 @@ class ProtectUnprotect : public testing::Test {
     SimulateFileacl(h);
   }
 
-  // What the dispatcher does before ProtectFolder on a current Windows.
-  void RenameAndMark() {
-    fs::rename(plainPath, protectedPath);
-    ASSERT_TRUE(WriteMarker(h.context, protectedFolder));
+  void Protect() { ASSERT_EQ(ProtectFolder(h.context, plain), ProtectOutcome::Locked); }
+
+  bool HasMarker(const fs::path& folder) const {
+    const fs::path marker = folder / test::HostName(L"desktop.ini");
+    return HasShortcutClsid(h.platform.files, test::WindowsPathOf(marker));
   }
 
   std::vector<std::wstring> CommandLines() const {
@@ -78,9 +80,10 @@ class ProtectUnprotect : public testing::Test {
 
 TEST_F(ProtectUnprotect, RoundTripGivesEveryEntryBack) {
   const auto before = test::TreeSnapshot::Of(plainPath);
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
-  EXPECT_TRUE(h.state.ProgressDone);
+  Protect();
+  EXPECT_FALSE(fs::exists(plainPath));
+  EXPECT_EQ(h.progress.finishes, 1);
+  EXPECT_EQ(h.progress.closes, 0);
   const std::wstring content = ContentFolderOf(protectedFolder);
   EXPECT_EQ(CommandLines(), (std::vector<std::wstring>{
                                 L"fileacl \"" + content + L"\" /S Administradores:F /NOPROPAGATE",
@@ -92,11 +95,11 @@ TEST_F(ProtectUnprotect, RoundTripGivesEveryEntryBack) {
   EXPECT_EQ(test::TreeSnapshot::NamesIn(protectedPath),
             (std::vector<std::wstring>{L"Fotos.{00021401-0000-0000-C000-000000000045}\u00A0",
                                        L"desktop.ini"}));
+  EXPECT_TRUE(HasMarker(protectedPath));
   h.files.Lock(protectedFolder);
 
-  h.state.ProgressDone = false;
   ASSERT_TRUE(UnprotectFolder(h.context, protectedFolder));
-  EXPECT_TRUE(h.state.ProgressDone);
+  EXPECT_EQ(h.progress.finishes, 2);
   EXPECT_FALSE(fs::exists(protectedPath));
   EXPECT_EQ(test::TreeSnapshot::Of(plainPath).Without(L"desktop.ini"), before.Without(L"desktop.ini"));
   EXPECT_EQ(test::TreeSnapshot::ContentOf(plainPath / test::HostName(L"desktop.ini")),
@@ -108,15 +111,16 @@ TEST_F(ProtectUnprotect, RoundTripGivesEveryEntryBack) {
 
 TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
   const auto before = test::TreeSnapshot::Of(plainPath);
-  RenameAndMark();
   // The content folder locks; for the folder itself the tool fails every time.
-  h.processes.onCommand = [this](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
+  std::wstring shortForm;
+  h.processes.onCommand = [&](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
     const std::wstring folder = FolderOf(call.commandLine);
     if (!folder.empty() && folder.back() == L'\u00A0') return ApplyFileacl(h, call.commandLine);
+    // Only while the protect runs does the folder have its protected name, and a short form.
+    if (shortForm.empty()) shortForm = system::GetShortPath(h.platform.volumes, protectedFolder);
     return 1;
   };
-  const std::wstring shortForm = system::GetShortPath(h.platform.volumes, protectedFolder);
-  EXPECT_FALSE(ProtectFolder(h.context, protectedFolder));
+  EXPECT_EQ(ProtectFolder(h.context, plain), ProtectOutcome::Failed);
 
   const auto lines = CommandLines();
   ASSERT_GE(lines.size(), 11u);
@@ -133,7 +137,7 @@ TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
   for (size_t attempt = 0; attempt < 8; ++attempt) {
     EXPECT_EQ(h.processes.calls[3 + attempt].minimised, attempt % 2 == 1) << attempt;
   }
-  EXPECT_FALSE(h.state.ProgressDone);
+  EXPECT_EQ(h.progress.finishes, 0);
   EXPECT_EQ(h.progress.closes, 1);
   ASSERT_EQ(h.messages.shown.size(), 1u);
   EXPECT_EQ(h.messages.shown[0].rfind(L"Não foi possível proteger a pasta\r\r - Verifique", 0), 0u);
@@ -143,23 +147,73 @@ TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
             "[.ShellClassInfo]\r\nIconResource=x.ico,0\r\n");
 }
 
+// A folder that has its protected name already keeps it, and its marker.
 TEST_F(ProtectUnprotect, ASecondProtectionMovesNothingAndLeavesTheContentFolderAlone) {
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  Protect();
   h.files.Unlock(protectedFolder);
   std::ofstream(protectedPath / test::HostName(L"nova.txt")) << "nova";
+  const fs::path markerPath = protectedPath / test::HostName(L"desktop.ini");
+  const std::string marker = test::TreeSnapshot::ContentOf(markerPath);
+  h.state.AccessPassword = L"outro verificador";
   h.processes.calls.clear();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  ASSERT_EQ(ProtectFolder(h.context, protectedFolder), ProtectOutcome::Locked);
   EXPECT_EQ(CommandLines(), (std::vector<std::wstring>{
                                 L"fileacl \"" + protectedFolder + L"\" /S Administradores:F /NOPROPAGATE",
                                 L"fileacl \"" + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE"}));
   h.files.Unlock(protectedFolder);
   EXPECT_TRUE(fs::exists(protectedPath / test::HostName(L"nova.txt")));
+  EXPECT_EQ(test::TreeSnapshot::ContentOf(markerPath), marker);
+}
+
+TEST_F(ProtectUnprotect, BeforeVersionSixTheFolderKeepsItsNameAndTakesTheMarkerOnly) {
+  h.system.version = {5, 1, 2600, 2, L"Service Pack 3"};
+  Protect();
+  EXPECT_TRUE(h.files.IsLocked(plain));
+  EXPECT_FALSE(fs::exists(protectedPath));
+  h.files.Unlock(plain);
+  EXPECT_TRUE(HasMarker(plainPath));
+}
+
+// A refused protect has changed nothing yet, so there is nothing to undo and nothing to run.
+TEST_F(ProtectUnprotect, AFolderThatCannotTakeItsProtectedLookIsRefused) {
+  const std::wstring cannotProtect =
+      L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
+      L"programa\r\r - Verifique se tem permissão para esta pasta.";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::wstring folder;
+    std::wstring message;
+  } cases[] = {
+      {"protected name taken", [&] { fs::create_directories(protectedPath); }, plain,
+       L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger"},
+      {"rename impossible", [&] { h.files.Lock(test::WindowsPathOf(tmp.path())); }, plain,
+       cannotProtect},
+      {"no marker before version six",
+       [&] { h.system.version = {5, 1, 2600, 2, L"Service Pack 3"}; }, plain + L"\\nada",
+       cannotProtect},
+  };
+  const auto before = test::TreeSnapshot::Of(plainPath);
+  const auto currentVersion = h.system.version;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    h.system.version = currentVersion;
+    h.messages.shown.clear();
+    h.progress.closes = 0;
+    testCase.arrange();
+    EXPECT_EQ(ProtectFolder(h.context, testCase.folder), ProtectOutcome::Refused);
+    EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{testCase.message});
+    EXPECT_EQ(h.progress.closes, 1);
+    EXPECT_EQ(h.progress.finishes, 0);
+    EXPECT_TRUE(h.processes.calls.empty());
+    h.files.Unlock(test::WindowsPathOf(tmp.path()));
+    fs::remove_all(protectedPath);
+    EXPECT_EQ(test::TreeSnapshot::Of(plainPath), before);
+  }
 }
 
 TEST_F(ProtectUnprotect, PlainNameTakenGivesTheFirstFreeNumberedName) {
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  Protect();
   fs::create_directories(plainPath);
   fs::create_directories(tmp.path() / test::HostName(L"Fotos (1)"));
   ASSERT_TRUE(UnprotectFolder(h.context, protectedFolder));
@@ -178,20 +232,18 @@ TEST_F(ProtectUnprotect, ANameWhoseSuffixDiffersInCaseKeepsItsName) {
 }
 
 TEST_F(ProtectUnprotect, AFolderThatStaysLockedIsReportedForAnAdministratorWithoutMessage) {
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  Protect();
   h.processes.onCommand = [](const RecordingProcesses::Call&) { return 0; };
   EXPECT_FALSE(UnprotectFolder(h.context, protectedFolder));
   EXPECT_TRUE(h.messages.shown.empty());
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"RelatLog.txt")));
   EXPECT_FALSE(h.progress.open);
-  EXPECT_FALSE(h.state.ProgressDone);
+  EXPECT_EQ(h.progress.finishes, 1);  // the protect's only
   EXPECT_TRUE(h.shell.opened.empty());
 }
 
 TEST_F(ProtectUnprotect, ANonAdministratorIsToldToSignInAsOne) {
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  Protect();
   h.processes.onCommand = [](const RecordingProcesses::Call&) { return 0; };
   h.system.admin = false;
   EXPECT_FALSE(UnprotectFolder(h.context, protectedFolder));
@@ -202,8 +254,7 @@ TEST_F(ProtectUnprotect, ANonAdministratorIsToldToSignInAsOne) {
 
 // A rename back that fails must not be taken for a success.
 TEST_F(ProtectUnprotect, ARenameBackThatFailsIsAFailure) {
-  RenameAndMark();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  Protect();
   h.files.Lock(test::WindowsPathOf(tmp.path()));
   EXPECT_FALSE(UnprotectFolder(h.context, protectedFolder));
   h.files.Unlock(test::WindowsPathOf(tmp.path()));

@@ -27,7 +27,7 @@ class FrmSenhaTest : public testing::Test {
   // Runs the prompt with a script of answers; the messages it showed, in order.
   std::vector<std::wstring> Run(const std::wstring& script, forms::PromptSkin skin = forms::PromptSkin::Configure) {
     EXPECT_TRUE(renderer.Feed(script));
-    prompt.Show(skin);
+    accepted = prompt.Show(skin);
     std::vector<std::wstring> messages;
     for (const auto& record : renderer.transcript()) {
       if (record.kind == Kind::Message) messages.push_back(record.text);
@@ -41,30 +41,38 @@ class FrmSenhaTest : public testing::Test {
   forms::HeadlessRenderer renderer;
   forms::Desktop desktop{renderer};
   FrmSenha prompt{desktop, state};
+  bool accepted = false;
 };
 
 TEST_F(FrmSenhaTest, TheAccessPasswordInAnyCaseOpens) {
   EXPECT_TRUE(Run(L"type CASA Azul\nenter").empty());
-  EXPECT_TRUE(state.PasswordOk);
+  EXPECT_TRUE(accepted);
 }
 
 TEST_F(FrmSenhaTest, ClickingOkConfirmsAsEnterDoes) {
   EXPECT_TRUE(Run(L"type casa azul\nclick Image1").empty());
-  EXPECT_TRUE(state.PasswordOk);
+  EXPECT_TRUE(accepted);
 }
 
 TEST_F(FrmSenhaTest, ThreeRejectionsCloseThePrompt) {
   const auto messages = Run(L"type x\nenter\nok\ntype y\nenter\nok\ntype casa azul \nenter\nok\ntype casa azul\nenter");
   EXPECT_EQ(messages, std::vector<std::wstring>(3, L"Senha incorreta!"));
-  EXPECT_FALSE(state.PasswordOk);
+  EXPECT_FALSE(accepted);
   EXPECT_EQ(prompt.FailedAttempts(), 3);
   EXPECT_EQ(renderer.answersLeft(), 2u);  // no fourth try
 }
 
 TEST_F(FrmSenhaTest, EscapeAfterARejectionClosesWithoutAcceptance) {
   EXPECT_EQ(Run(L"type x\nenter\nok\nesc"), std::vector<std::wstring>{L"Senha incorreta!"});
-  EXPECT_FALSE(state.PasswordOk);
+  EXPECT_FALSE(accepted);
   EXPECT_TRUE(prompt.form().Find(L"Text1")->text.empty());
+}
+
+TEST_F(FrmSenhaTest, AnAcceptanceHoldsForItsOwnShowingOnly) {
+  Run(L"type casa azul\nenter");
+  ASSERT_TRUE(accepted);
+  EXPECT_TRUE(Run(L"esc").empty());
+  EXPECT_FALSE(accepted);
 }
 
 TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
@@ -76,7 +84,7 @@ TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
                           L"A pasta foi protegida por outro usuário do Cofrix.\r\rDigite a senha "
                           L"que foi utilizada na proteção, ou conecte a unidade ao PC de origem "
                           L"para desproteger."});
-  EXPECT_TRUE(state.PasswordOk);
+  EXPECT_TRUE(accepted);
   EXPECT_EQ(prompt.form().picture.id, skin::kUnprotect.id);
 }
 

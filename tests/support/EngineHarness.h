@@ -30,9 +30,11 @@ class FakeProgressWindow : public forms::ProgressWindow {
  public:
   void Show() override;
   bool IsOpen() const override { return open; }
+  void Finish() override { ++finishes; }
   void Close() override;
   bool open = true;
   int shows = 0;
+  int finishes = 0;
   int closes = 0;
 };
 

@@ -61,16 +61,15 @@ class ProgressAnimation : public testing::Test {
     bool timerOn;
   };
 
-  common::GlobalState state;
   forms::HeadlessRenderer renderer;
   forms::Desktop desktop{renderer};
   RecordingSound sound;
-  FrmProgress window{desktop, state, sound};
+  FrmProgress window{desktop, sound};
   std::vector<Tick> ticks;
 };
 
 TEST_F(ProgressAnimation, ARequestThatSucceedsAtOnceStillShowsTheWholeFillThenOkThenTheClick) {
-  state.ProgressDone = true;
+  window.Finish();
   window.Show();
   EXPECT_TRUE(window.IsOpen());
   EXPECT_EQ(window.form().Find(L"Picture3")->left, -3090);
@@ -107,7 +106,7 @@ TEST_F(ProgressAnimation, AFullBarWaitsForSuccessAndFinishesOnTheNextTick) {
   const size_t ticksWhileWaiting = ticks.size();
   EXPECT_GT(ticksWhileWaiting, 25u);
 
-  state.ProgressDone = true;
+  window.Finish();
   desktop.RunUntilAllClosed();
   ASSERT_EQ(ticks.size(), ticksWhileWaiting + 1);
   EXPECT_EQ(ticks.back().sliderLeft, 0);

@@ -1,6 +1,6 @@
-// Runs one protect or unprotect request on a folder, as the dispatcher would, and ends the
-// process abruptly (no clean-up, as a kill would) right before its Nth change to the disk
-// or Nth outside command. Without a crash point (or 0) it runs to the end.
+// Runs the engine's protect or unprotect on a folder, as the dispatcher hands it over, and
+// ends the process abruptly (no clean-up, as a kill would) right before its Nth change to
+// the disk or Nth outside command. Without a crash point (or 0) it runs to the end.
 //
 //   engine_crash_runner protect|unprotect <folder> [crash-before-step]
 #include <cstdlib>
@@ -8,8 +8,6 @@
 #include <string>
 
 #include "common/GlobalState.h"
-#include "common/SharedRoutines.h"
-#include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
 #include "platform/Platform.h"
@@ -89,16 +87,6 @@ class CrashingProcesses : public platform::Processes {
   StepCounter& counter_;
 };
 
-bool Protect(engine::EngineContext& context, std::wstring folder) {
-  auto& files = context.platform.files;
-  if (!engine::HasProtectedSuffix(folder)) {
-    if (!common::RenamePath(files, folder, folder + engine::kProtectedSuffix)) return false;
-    folder += engine::kProtectedSuffix;
-  }
-  engine::WriteMarker(context, folder);
-  return engine::ProtectFolder(context, folder);
-}
-
 int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   StepCounter counter(crashBefore);
   auto& host = platform::HostPlatform();
@@ -119,8 +107,9 @@ int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   FakeProgressWindow progress;
   engine::EngineContext context{platform, state, messages, progress, system::SharedRegistry()};
 
-  const bool done = verb == "protect" ? Protect(context, folder)
-                                      : engine::UnprotectFolder(context, folder);
+  const bool done = verb == "protect"
+                        ? engine::ProtectFolder(context, folder) == engine::ProtectOutcome::Locked
+                        : engine::UnprotectFolder(context, folder);
   return done ? 0 : 1;
 }
 

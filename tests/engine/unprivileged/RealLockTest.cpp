@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "common/SharedRoutines.h"
-#include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
 #include "support/EngineHarness.h"
@@ -39,9 +38,7 @@ class RealLock : public testing::Test {
   }
 
   void Protect() {
-    fs::rename(plainPath, protectedPath);
-    ASSERT_TRUE(WriteMarker(h.context, protectedFolder));
-    ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+    ASSERT_EQ(ProtectFolder(h.context, test::WindowsPathOf(plainPath)), ProtectOutcome::Locked);
   }
 
   test::TempFolder tmp;
@@ -77,7 +74,7 @@ TEST_F(RealLock, CollisionsGetTheFirstFreeNumber) {
 
 TEST_F(RealLock, ProtectingAgainWithoutUnprotectKeepsEverything) {
   Protect();
-  ASSERT_TRUE(ProtectFolder(h.context, protectedFolder));
+  ASSERT_EQ(ProtectFolder(h.context, protectedFolder), ProtectOutcome::Locked);
   EXPECT_FALSE(CanList(protectedPath));
   ASSERT_TRUE(UnprotectFolder(h.context, protectedFolder));
   EXPECT_EQ(test::TreeSnapshot::Of(plainPath), before);

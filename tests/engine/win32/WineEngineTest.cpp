@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "engine/AccessBatch.h"
-#include "engine/Marker.h"
 #include "engine/Protect.h"
 #include "platform/Text.h"
 #include "support/EngineHarness.h"
@@ -36,15 +35,11 @@ TEST_F(WineEngine, ProtectThatNeverLocksRunsAllAttemptsAndPutsTheFolderBack) {
   std::ofstream(plain / test::HostName(L"Sub pasta") / test::HostName(L"nota.txt")) << "dados";
   std::ofstream(plain / test::HostName(L"desktop.ini"), std::ios::binary) << "[.ShellClassInfo]\r\n";
   const auto before = test::TreeSnapshot::Of(plain);
-  const fs::path suffixed = tmp.path() / test::HostName(L"Fotos da família" + kProtectedSuffix);
-  fs::rename(plain, suffixed);
-  const std::wstring folder = test::WindowsPathOf(suffixed);
-  ASSERT_TRUE(WriteMarker(h.context, folder));
 
-  EXPECT_FALSE(ProtectFolder(h.context, folder));
+  EXPECT_EQ(ProtectFolder(h.context, test::WindowsPathOf(plain)), ProtectOutcome::Failed);
   EXPECT_EQ(h.progress.closes, 1);
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_FALSE(fs::exists(suffixed));
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"Fotos da família" + kProtectedSuffix)));
   EXPECT_EQ(test::TreeSnapshot::Of(plain), before);
 }
 

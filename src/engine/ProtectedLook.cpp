@@ -1,0 +1,52 @@
+#include "engine/ProtectedLook.h"
+
+#include "common/SharedRoutines.h"
+#include "engine/Marker.h"
+#include "system/OsVersion.h"
+
+namespace cofrix::engine {
+namespace {
+
+constexpr int32_t kFirstVersionWithSuffix = 6;
+
+const wchar_t kCannotProtect[] =
+    L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
+    L"programa\r\r - Verifique se tem permissão para esta pasta.";
+const wchar_t kProtectedNameTaken[] =
+    L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger";
+
+}  // namespace
+
+std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstring& folder) {
+  auto& files = context.platform.files;
+  const system::ClsOPSYS version(context.platform.system, context.registry);
+  if (version.MajorVersion() < kFirstVersionWithSuffix) {
+    if (!WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
+      return kCannotProtect;
+    }
+    return std::nullopt;
+  }
+  if (HasProtectedSuffix(folder)) {
+    WriteMarker(context, folder);
+    return std::nullopt;
+  }
+  const std::wstring suffixed = folder + kProtectedSuffix;
+  if (common::PathExists(files, suffixed)) return kProtectedNameTaken;
+  common::RenamePath(files, folder, suffixed);
+  if (!common::PathExists(files, suffixed)) return kCannotProtect;
+  folder = suffixed;
+  WriteMarker(context, folder);
+  return std::nullopt;
+}
+
+void GivePlainLookBack(EngineContext& context, const std::wstring& protectedFolder) {
+  std::wstring folder = protectedFolder;
+  if (HasProtectedSuffix(folder)) {
+    const std::wstring plain = folder.substr(0, folder.size() - kProtectedSuffix.size());
+    // Only a rename that happened changes where the folder is.
+    if (common::RenamePath(context.platform.files, folder, plain)) folder = plain;
+  }
+  RestoreMarker(context, folder);
+}
+
+}  // namespace cofrix::engine
