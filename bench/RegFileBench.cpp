@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     if (first.rfind(L"HKCU\\", 0) != 0) return 2;
     return Fill(first, std::atol(argv[3])) ? 0 : 1;
   }
-  cofrix::system::clsRegistryAccess registry(cofrix::platform::HostPlatform().registry);
+  auto& host = cofrix::platform::HostPlatform();
+  cofrix::system::clsRegistryAccess registry(host.registry, host.files);
   if (step == "export") {
     return registry.ExportToReg(first, cofrix::platform::Utf8ToWide(argv[3]), true) == 1 ? 0 : 1;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "password/SettingsStore.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SqliteRegistry.h"
 #include "system/RegistryAccess.h"
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
   mkdir(registry.c_str(), 0755);
   {
     cofrix::platform::posix::SqliteRegistry hive(registry);
-    cofrix::system::clsRegistryAccess access(hive);
+    cofrix::platform::posix::PosixFileSystem files;
+    cofrix::system::clsRegistryAccess access(hive, files);
     cofrix::password::SavePassword(access, L"segredo");
   }
 

@@ -56,7 +56,7 @@ class Session {
       desktop_.Show(PasswordNeeded(state.ApplicationTitle));
       return {Road::End, L""};
     }
-    return FinishStartup(port_.files, commandLine);
+    return FinishStartup(state, port_.files, commandLine);
   }
 
   // Serves the request and keeps the events flowing until the last window, the progress
@@ -107,8 +107,8 @@ class Session {
 
 int Main(const forms::UserRendererFactory& createUserRenderer) {
   platform::Platform& host = platform::HostPlatform();
-  system::clsRegistryAccess& registry = system::SharedRegistry();
-  StartupStep step = BeginStartup(host, registry);
+  system::clsRegistryAccess registry(host.registry, host.files);
+  StartupStep step = BeginStartup(common::State(), host, registry);
   if (step.road == Road::End) return 0;
 
   Session session(host, registry, createUserRenderer);

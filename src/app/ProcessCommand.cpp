@@ -46,16 +46,18 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   return argument;
 }
 
-std::wstring MarkerValue(const std::wstring& ini, const std::wstring& key) {
-  return engine::MarkerCodec(engine::ReadIniValue(L"Setup", key, ini, L""), L"Decode");
+std::wstring MarkerValue(platform::FileSystem& files, const std::wstring& ini,
+                        const std::wstring& key) {
+  return engine::MarkerCodec(engine::ReadIniValue(files, L"Setup", key, ini, L""), L"Decode");
 }
 
 void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std::wstring& folder) {
   auto& state = context.state;
   const std::wstring ini = folder + L"\\Desktop.ini";
-  const std::wstring owner = MarkerValue(ini, L"IconResource");
-  const std::wstring password = MarkerValue(ini, L"CLSID");
-  state.MarkerMachineId = MarkerValue(ini, L"Icon");
+  auto& files = context.platform.files;
+  const std::wstring owner = MarkerValue(files, ini, L"IconResource");
+  const std::wstring password = MarkerValue(files, ini, L"CLSID");
+  state.MarkerMachineId = MarkerValue(files, ini, L"Icon");
   if (!owner.empty() && !password.empty()) {
     state.MarkerOwner = owner;
     state.MarkerPassword = password;

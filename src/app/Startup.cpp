@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "common/GlobalState.h"
 #include "common/SharedRoutines.h"
 #include "common/LeadingNumber.h"
 #include "password/SettingsStore.h"
@@ -47,8 +46,8 @@ int16_t IconIndexFromSetting(const std::wstring& text) {
   return static_cast<int16_t>(rounded);
 }
 
-StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& registry) {
-  common::GlobalState& state = common::State();
+StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
+                         system::clsRegistryAccess& registry) {
   state.ApplicationTitle = L"Cofrix";
   state.MachineId = std::to_wstring(common::GetVolumeSerial(port.volumes, kSystemRoot));
   state.OwnerName = port.system.OwnerName();
@@ -59,11 +58,11 @@ StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& re
   state.AccessPassword = password::LoadPassword(registry);
   state.IconIndex = IconIndexFromSetting(password::LoadIconIndex(registry));
   if (state.AccessPassword.empty()) return {Road::DefinePassword, commandLine};
-  return FinishStartup(port.files, commandLine);
+  return FinishStartup(state, port.files, commandLine);
 }
 
-StartupStep FinishStartup(platform::FileSystem& files, const std::wstring& commandLine) {
-  common::GlobalState& state = common::State();
+StartupStep FinishStartup(common::GlobalState& state, platform::FileSystem& files,
+                          const std::wstring& commandLine) {
   bool portuguese = common::PathExists(files, kPortugueseProgramFiles);
   state.EveryoneGroup = portuguese ? L"Todos" : L"Everyone";
   state.EveryoneGroupAlt = portuguese ? L"Everyone" : L"Todos";

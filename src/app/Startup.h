@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/GlobalState.h"
 #include "platform/Platform.h"
 
 namespace cofrix::system {
@@ -34,10 +35,12 @@ struct StartupStep {
 // Sets the title, MachineId and OwnerName, serves the open verb for a folder that can be
 // listed, and loads AccessPassword and IconIndex; then finishes start-up itself unless a
 // password must be defined first.
-StartupStep BeginStartup(platform::Platform& port, system::clsRegistryAccess& registry);
+StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
+                         system::clsRegistryAccess& registry);
 
 // Chooses the spelling of the all-users group and the road for the command line.
-StartupStep FinishStartup(platform::FileSystem& files, const std::wstring& commandLine);
+StartupStep FinishStartup(common::GlobalState& state, platform::FileSystem& files,
+                          const std::wstring& commandLine);
 
 // The stored icon text as IconIndex: its leading number rounded half to even, and 3 for
 // anything outside 1 to 4.

@@ -1,7 +1,6 @@
 #include "engine/AccessBatch.h"
 
 #include "engine/CommandLines.h"
-#include "platform/Environment.h"
 #include "platform/Text.h"
 #include "system/CommandRunner.h"
 
@@ -36,9 +35,9 @@ void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lin
   platform.files.WriteAll(batch, BatchContent(lines));
   {
     auto held = platform.files.HoldAgainstChanges(batch);
-    if (NeedsIndirection(target)) platform::SetProcessEnvironment(kBatchTargetVariable, target);
-    system::ShellAndWait(platform.processes, AccessBatchCommand(temp, target));
-    if (NeedsIndirection(target)) platform::SetProcessEnvironment(kBatchTargetVariable, L"");
+    std::vector<platform::EnvironmentVariable> added;
+    if (NeedsIndirection(target)) added.push_back({kBatchTargetVariable, target});
+    system::ShellAndWait(platform.processes, AccessBatchCommand(temp, target), added);
     for (int pass = 0; pass < eventPasses; ++pass) platform.events.ProcessPendingEvents();
   }
   platform.files.RemoveFile(batch);

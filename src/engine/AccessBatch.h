@@ -15,8 +15,8 @@ void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lin
                     const std::wstring& target, int eventPasses = 0);
 
 // The command line that runs the batch on the target. A target holding a percent sign
-// reaches cmd through the variable kBatchTargetVariable instead, since cmd would expand
-// a variable named inside it.
+// reaches cmd through the variable kBatchTargetVariable of the child's environment
+// instead, since cmd would expand a variable named inside it.
 std::wstring AccessBatchCommand(const std::wstring& tempFolder, const std::wstring& target);
 inline const std::wstring kBatchTargetVariable = L"COFRIX_DP_TARGET";
 

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "common/SharedRoutines.h"
-#include "platform/Profile.h"
 #include "platform/Text.h"
 
 namespace cofrix::engine {
@@ -89,9 +88,10 @@ bool HasShortcutClsid(platform::FileSystem& files, const std::wstring& file) {
   return found;
 }
 
-std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key,
-                          const std::wstring& file, const std::wstring& defaultValue) {
-  auto value = platform::AnsiToWide(platform::ReadProfileString(
+std::wstring ReadIniValue(platform::FileSystem& files, const std::wstring& section,
+                          const std::wstring& key, const std::wstring& file,
+                          const std::wstring& defaultValue) {
+  auto value = platform::AnsiToWide(files.ReadProfileString(
       file, platform::WideToAnsi(section), platform::WideToAnsi(key)));
   return value.empty() ? defaultValue : value;
 }

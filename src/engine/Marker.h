@@ -24,7 +24,8 @@ bool HasShortcutClsid(platform::FileSystem& files, const std::wstring& file);
 
 // The value of a key of an INI file through the system's reader; the default when the
 // value is missing or empty.
-std::wstring ReadIniValue(const std::wstring& section, const std::wstring& key,
-                          const std::wstring& file, const std::wstring& defaultValue);
+std::wstring ReadIniValue(platform::FileSystem& files, const std::wstring& section,
+                          const std::wstring& key, const std::wstring& file,
+                          const std::wstring& defaultValue);
 
 }  // namespace cofrix::engine

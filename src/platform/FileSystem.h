@@ -88,6 +88,12 @@ class FileSystem {
   virtual std::optional<std::string> ReadAll(const std::wstring& path) = 0;
   // Creates or truncates the file and writes the bytes.
   virtual bool WriteAll(const std::wstring& path, std::string_view bytes) = 0;
+  // The value of a key in a section of an INI file, as GetPrivateProfileStringA gives it
+  // into a buffer of 255 characters: at most 254 bytes, in the ANSI code page; empty when
+  // the file, the section or the key is missing. Section and key names match without
+  // regard to case.
+  virtual std::string ReadProfileString(const std::wstring& file, const std::string& section,
+                                        const std::string& key) = 0;
   // Opens an existing file for reading only, sharing read access only.
   virtual std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) = 0;
 };

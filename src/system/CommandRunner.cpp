@@ -8,12 +8,13 @@ constexpr int32_t kNotStarted = -1;
 }  // namespace
 
 int32_t RunAndWait(platform::Processes& processes, const std::wstring& commandLine) {
-  return processes.RunMinimisedAndWait(commandLine).value_or(kNotStarted);
+  return processes.RunMinimisedAndWait({commandLine}).value_or(kNotStarted);
 }
 
-std::optional<uint32_t> ShellAndWait(platform::Processes& processes,
-                                     const std::wstring& commandLine) {
-  return processes.RunHiddenAndWait(commandLine);
+std::optional<uint32_t> ShellAndWait(
+    platform::Processes& processes, const std::wstring& commandLine,
+    const std::vector<platform::EnvironmentVariable>& addedEnvironment) {
+  return processes.RunHiddenAndWait({commandLine, addedEnvironment});
 }
 
 std::wstring GetShortPath(platform::Volumes& volumes, const std::wstring& longPath) {

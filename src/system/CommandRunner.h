@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Processes.h"
 #include "platform/Volumes.h"
@@ -15,9 +16,11 @@ namespace cofrix::system {
 int32_t RunAndWait(platform::Processes& processes, const std::wstring& commandLine);
 
 // Starts the command line hidden and waits; the child's process id, or nothing when it
-// could not be started, which callers skip as a step without effect.
-std::optional<uint32_t> ShellAndWait(platform::Processes& processes,
-                                     const std::wstring& commandLine);
+// could not be started, which callers skip as a step without effect. The child gets the
+// added variables on top of this process's environment.
+std::optional<uint32_t> ShellAndWait(
+    platform::Processes& processes, const std::wstring& commandLine,
+    const std::vector<platform::EnvironmentVariable>& addedEnvironment = {});
 
 // The 8.3 form of an existing path; empty when the system has none for it.
 std::wstring GetShortPath(platform::Volumes& volumes, const std::wstring& longPath);

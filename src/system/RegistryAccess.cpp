@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "system/HexText.h"
 #include "system/RootNames.h"
@@ -60,9 +59,6 @@ uint32_t clsRegistryAccess::KeyHandle::Create(const ParsedPath& path) {
   Close();
   return registry.CreateKey(path.lRootKey, platform::WideToAnsi(path.sSubKey), &handle);
 }
-
-clsRegistryAccess::clsRegistryAccess(platform::Registry& registry)
-    : clsRegistryAccess(registry, platform::HostPlatform().files) {}
 
 clsRegistryAccess::clsRegistryAccess(platform::Registry& registry, platform::FileSystem& files)
     : registry(registry), files(files) {}

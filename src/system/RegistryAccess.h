@@ -28,8 +28,7 @@ class clsRegistryAccess {
   // Shown each key path as ExportToReg comes to it, where a window would show it.
   using ExportOutput = std::function<void(const std::wstring& path)>;
 
-  // Files for export and import come from the running system.
-  explicit clsRegistryAccess(platform::Registry& registry);
+  // files: where export and import read and write their .reg files.
   clsRegistryAccess(platform::Registry& registry, platform::FileSystem& files);
   clsRegistryAccess(const clsRegistryAccess&) = delete;
   clsRegistryAccess& operator=(const clsRegistryAccess&) = delete;
@@ -146,8 +145,5 @@ class clsRegistryAccess {
   platform::FileSystem& files;
   bool createKeyIfDoesntExists = true;
 };
-
-// The one program-wide instance, over the running system's registry, made on first use.
-clsRegistryAccess& SharedRegistry();
 
 }  // namespace cofrix::system

@@ -46,6 +46,10 @@ class DenyingFileSystem : public platform::FileSystem {
   bool WriteAll(const std::wstring& path, std::string_view bytes) override {
     return inner_.WriteAll(path, bytes);
   }
+  std::string ReadProfileString(const std::wstring& file, const std::string& section,
+                                const std::string& key) override {
+    return inner_.ReadProfileString(file, section, key);
+  }
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
     return inner_.HoldAgainstChanges(path);
   }

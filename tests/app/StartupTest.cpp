@@ -20,12 +20,11 @@
 namespace cofrix::app {
 namespace {
 
-// Real files and registry; a chosen volume serial, owner and command line, and a shell that
-// records what it would open instead of starting Explorer.
+// Real files and registry; a chosen volume serial, owner and command line, a shell that
+// records what it would open instead of starting Explorer, and a state of the test's own.
 class Startup : public ::testing::Test {
  protected:
   Startup() {
-    common::State() = common::GlobalState{};
     volumes_.info = platform::VolumeInfo{0x1234ABCD, 0};
     system_.ownerName = L"Usuário";
     std::filesystem::create_directory(temp_.path() / "Fotos");
@@ -33,7 +32,7 @@ class Startup : public ::testing::Test {
 
   StartupStep Begin(const std::wstring& commandLine) {
     system_.commandLine = commandLine;
-    return BeginStartup(port_, registry_);
+    return BeginStartup(state_, port_, registry_);
   }
 
   void StorePassword() {
@@ -42,6 +41,7 @@ class Startup : public ::testing::Test {
   }
 
   const std::wstring kVerifier = L"pbkdf2-sha256$600000$c2FsdA==$aGFzaA==";
+  common::GlobalState state_;
   platform::Platform& host_ = platform::HostPlatform();
   test::TempFolder temp_;
   std::wstring folder_ = test::WindowsPathOf(temp_.path() / "Fotos");
@@ -51,7 +51,7 @@ class Startup : public ::testing::Test {
   test::appfakes::RecordingShell shell_;
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
-  system::clsRegistryAccess registry_{scoped_};
+  system::clsRegistryAccess registry_{scoped_, host_.files};
   platform::Platform port_{files_, volumes_, host_.processes, system_, shell_,
                            scoped_, host_.clock, host_.events};
 };
@@ -59,14 +59,14 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, SetsTheIdentityOfThisPcAndOwnerFirst) {
   volumes_.info = platform::VolumeInfo{0xF00DBEEF, 0};
   Begin(L"");
-  EXPECT_EQ(common::State().ApplicationTitle, L"Cofrix");
-  EXPECT_EQ(common::State().MachineId, L"-267534609");
+  EXPECT_EQ(state_.ApplicationTitle, L"Cofrix");
+  EXPECT_EQ(state_.MachineId, L"-267534609");
   EXPECT_EQ(volumes_.queried, std::vector<std::wstring>{L"C:\\"});
-  EXPECT_EQ(common::State().OwnerName, L"Usuário");
+  EXPECT_EQ(state_.OwnerName, L"Usuário");
 
   volumes_.info = std::nullopt;
   Begin(L"");
-  EXPECT_EQ(common::State().MachineId, L"0");
+  EXPECT_EQ(state_.MachineId, L"0");
 }
 
 TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
@@ -76,9 +76,9 @@ TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
   EXPECT_EQ(shell_.opened, std::vector<std::wstring>{folder_});
   EXPECT_EQ(files_.patterns, std::vector<std::wstring>{folder_ + L"\\Desktop.ini"});
   // Nothing after the open: no settings loaded, no group chosen.
-  EXPECT_EQ(common::State().AccessPassword, L"");
-  EXPECT_EQ(common::State().EveryoneGroup, L"");
-  EXPECT_EQ(common::State().MachineId, L"305441741");
+  EXPECT_EQ(state_.AccessPassword, L"");
+  EXPECT_EQ(state_.EveryoneGroup, L"");
+  EXPECT_EQ(state_.MachineId, L"305441741");
 }
 
 TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
@@ -88,8 +88,8 @@ TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, folder_);
   EXPECT_TRUE(shell_.opened.empty());
-  EXPECT_EQ(common::State().AccessPassword, kVerifier);
-  EXPECT_FALSE(common::State().EveryoneGroup.empty());
+  EXPECT_EQ(state_.AccessPassword, kVerifier);
+  EXPECT_FALSE(state_.EveryoneGroup.empty());
 }
 
 TEST_F(Startup, OnlyTheExactOpenVerbIsTaken) {
@@ -108,19 +108,19 @@ TEST_F(Startup, WithoutAStoredPasswordOnePasswordMustBeDefinedFirst) {
   StartupStep step = Begin(L"(P)" + folder_);
   EXPECT_EQ(step.road, Road::DefinePassword);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_EQ(common::State().EveryoneGroup, L"");
+  EXPECT_EQ(state_.EveryoneGroup, L"");
 
-  step = FinishStartup(files_, step.commandLine);
+  step = FinishStartup(state_, files_, step.commandLine);
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_FALSE(common::State().EveryoneGroup.empty());
+  EXPECT_FALSE(state_.EveryoneGroup.empty());
 }
 
 TEST_F(Startup, WithoutACommandLineThePromptComes) {
   StorePassword();
   StartupStep step = Begin(L"");
   EXPECT_EQ(step.road, Road::PasswordPrompt);
-  EXPECT_EQ(common::State().AccessPassword, kVerifier);
+  EXPECT_EQ(state_.AccessPassword, kVerifier);
 }
 
 TEST_F(Startup, LoadsTheIconIndexFromTheSettings) {
@@ -129,7 +129,7 @@ TEST_F(Startup, LoadsTheIconIndexFromTheSettings) {
   for (const auto& [stored, index] : cases) {
     password::SaveIconIndex(registry_, stored);
     Begin(L"");
-    EXPECT_EQ(common::State().IconIndex, index) << platform::WideToUtf8(stored);
+    EXPECT_EQ(state_.IconIndex, index) << platform::WideToUtf8(stored);
   }
 }
 

@@ -125,6 +125,21 @@ TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
   EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\100%PATH%&x"),
             L"cmd /c C:\\TEMP\\dp.bat \"%COFRIX_DP_TARGET%\"");
   EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\a & b ^c"), L"cmd /c C:\\TEMP\\dp.bat \"D:\\a & b ^c\"");
+
+  // The variable goes to the child alone: this process's environment never holds it.
+  std::vector<std::wstring> ownValues;
+  h.processes.onCommand = [&](const RecordingProcesses::Call&) {
+    ownValues.push_back(h.host.system.Environment(kBatchTargetVariable));
+    return 0;
+  };
+  RunAccessBatch(h.context, {L"@echo off"}, L"D:\\100%PATH%&x");
+  RunAccessBatch(h.context, {L"@echo off"}, L"D:\\a & b ^c");
+  ASSERT_EQ(h.processes.calls.size(), 2u);
+  const std::vector<platform::EnvironmentVariable> target{
+      {kBatchTargetVariable, L"D:\\100%PATH%&x"}};
+  EXPECT_EQ(h.processes.calls[0].addedEnvironment, target);
+  EXPECT_TRUE(h.processes.calls[1].addedEnvironment.empty());
+  EXPECT_EQ(ownValues, (std::vector<std::wstring>{L"", L""}));
 }
 
 TEST_F(AccessLadders, RestoringWithoutAContentFolderStopsAfterOneGrant) {

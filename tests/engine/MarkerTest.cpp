@@ -86,12 +86,14 @@ TEST_F(Marker, WritesSevenLinesWithScrambledSetupValues) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 7);
 
   const std::wstring ini = folder + L"\\Desktop.ini";
-  EXPECT_EQ(MarkerCodec(ReadIniValue(L"Setup", L"IconResource", ini, L""), L"Decode"), L"José");
-  EXPECT_EQ(MarkerCodec(ReadIniValue(L"Setup", L"CLSID", ini, L""), L"Decode"),
+  EXPECT_EQ(MarkerCodec(ReadIniValue(h.files, L"Setup", L"IconResource", ini, L""), L"Decode"),
+            L"José");
+  EXPECT_EQ(MarkerCodec(ReadIniValue(h.files, L"Setup", L"CLSID", ini, L""), L"Decode"),
             h.state.AccessPassword);
-  EXPECT_EQ(MarkerCodec(ReadIniValue(L"Setup", L"Icon", ini, L""), L"Decode"), L"-1234567");
-  EXPECT_EQ(ReadIniValue(L"Setup", L"Missing", ini, L"padrão"), L"padrão");
-  EXPECT_EQ(ReadIniValue(L"Setup", L"Icon", folder + L"\\nada.ini", L""), L"");
+  EXPECT_EQ(MarkerCodec(ReadIniValue(h.files, L"Setup", L"Icon", ini, L""), L"Decode"),
+            L"-1234567");
+  EXPECT_EQ(ReadIniValue(h.files, L"Setup", L"Missing", ini, L"padrão"), L"padrão");
+  EXPECT_EQ(ReadIniValue(h.files, L"Setup", L"Icon", folder + L"\\nada.ini", L""), L"");
 
   EXPECT_EQ(Attributes(folderPath / test::HostName(L"desktop.ini")), kHidden | kSystem);
   EXPECT_EQ(Attributes(folderPath), kSystem);
@@ -100,9 +102,19 @@ TEST_F(Marker, WritesSevenLinesWithScrambledSetupValues) {
 TEST_F(Marker, EmptyOwnerIsASingleFillerThatDecodesToNothing) {
   h.state.OwnerName.clear();
   ASSERT_TRUE(WriteMarker(h.context, folder));
-  const std::wstring value = ReadIniValue(L"setup", L"IconResource", folder + L"\\desktop.ini", L"");
+  const std::wstring value =
+      ReadIniValue(h.files, L"setup", L"IconResource", folder + L"\\desktop.ini", L"");
   EXPECT_EQ(value.size(), 1u);
   EXPECT_EQ(MarkerCodec(value, L"Decode"), L"");
+}
+
+// The marker is read through the file system the engine is given, whose lock holds.
+TEST_F(Marker, ALockedMarkerReadsAsMissing) {
+  ASSERT_TRUE(WriteMarker(h.context, folder));
+  const std::wstring ini = folder + L"\\desktop.ini";
+  h.files.Lock(ini);
+  EXPECT_EQ(ReadIniValue(h.files, L"Setup", L"Icon", ini, L"padrão"), L"padrão");
+  EXPECT_FALSE(HasShortcutClsid(h.files, ini));
 }
 
 TEST_F(Marker, OwnDesktopIniIsKeptAsDesktopOldAndPutBack) {

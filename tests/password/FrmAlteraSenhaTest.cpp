@@ -7,6 +7,7 @@
 
 #include "password/PasswordVerifier.h"
 #include "password/SettingsStore.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "support/FakeSystemInfo.h"
 #include "support/ReadOnlyMachineRegistry.h"
@@ -60,7 +61,7 @@ class ChangePassword : public testing::Test {
 
   test::TestRegistry backing;
   test::ScopedRegistry scoped{backing.registry(), backing.scope()};
-  system::clsRegistryAccess registry{scoped};
+  system::clsRegistryAccess registry{scoped, platform::HostPlatform().files};
   test::FakeSystemInfo system;
   common::GlobalState state;
   std::wstring text1;
@@ -156,7 +157,7 @@ TEST_F(ChangePassword, AWriteThatDidNotTakeGivesTheAdviceThatFitsTheUser) {
   SavePassword(registry, L"antiga");
   const std::wstring stored = LoadPassword(registry);
   test::ReadOnlyMachineRegistry readOnly{backing.registry(), backing.scope()};
-  system::clsRegistryAccess refusing{readOnly};
+  system::clsRegistryAccess refusing{readOnly, platform::HostPlatform().files};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     registry.WriteDWORD(kPolicyKey, L"EnableLUA", c.uac ? 1 : 0);

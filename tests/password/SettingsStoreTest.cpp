@@ -7,6 +7,7 @@
 #include "password/ModEncode.h"
 #include "password/PasswordVerifier.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "support/ReadOnlyMachineRegistry.h"
 #include "support/ScopedRegistry.h"
@@ -25,7 +26,7 @@ class SettingsStore : public ::testing::Test {
 
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
-  system::clsRegistryAccess registry_{scoped_};
+  system::clsRegistryAccess registry_{scoped_, platform::HostPlatform().files};
 };
 
 TEST_F(SettingsStore, KeepsAVerifierThatNoCipherStepTurnsBackIntoThePassword) {
@@ -91,7 +92,7 @@ TEST_F(SettingsStore, UacCountsOnlyOnVersion6AndLaterWithEnableLuaExactly1) {
 TEST(SettingsStoreWithoutRights, SavesNothingAndNeverFallsBackToTheUser) {
   test::TestRegistry backing;
   test::ReadOnlyMachineRegistry readOnly(backing.registry(), backing.scope());
-  system::clsRegistryAccess registry(readOnly);
+  system::clsRegistryAccess registry(readOnly, platform::HostPlatform().files);
   SaveIconIndex(registry, L"2");
   SavePassword(registry, L"senha");
   EXPECT_EQ(LoadIconIndex(registry), L"3");

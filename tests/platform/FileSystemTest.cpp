@@ -94,6 +94,26 @@ TEST_F(FileSystemTest, WriteAllCreatesOrTruncatesAndReadAllGivesTheBytes) {
   EXPECT_FALSE(files_.WriteAll(PathOf(L"missing\\new.ini"), "x"));
 }
 
+TEST_F(FileSystemTest, ReadProfileStringReadsAsThePrivateProfileReader) {
+  MakeFile(L"desktop.ini", "[.ShellClassInfo]\r\nIcon=wrong section\r\n"
+                           "[Setup]\r\n  Icon = \"-1234567\"  \r\nCLSID='verificador'\r\n"
+                           "Owner=Jos\xE9\r\nLong=" + std::string(300, 'x') + "\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    std::string value;
+  } cases[] = {
+      {"setup", "ICON", "-1234567"},  {"Setup", "CLSID", "verificador"},
+      {"Setup", "Owner", "Jos\xE9"},  {"Setup", "Long", std::string(254, 'x')},
+      {"Setup", "Missing", ""},       {"Missing", "Icon", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files_.ReadProfileString(PathOf(L"desktop.ini"), c.section, c.key), c.value)
+        << c.section << "/" << c.key;
+  }
+  EXPECT_EQ(files_.ReadProfileString(PathOf(L"missing.ini"), "Setup", "Icon"), "");
+}
+
 TEST_F(FileSystemTest, MoveRenamesButNeverReplaces) {
   MakeFile(L"a.txt", "a");
   MakeFile(L"b.txt", "b");

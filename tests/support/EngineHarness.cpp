@@ -74,20 +74,33 @@ platform::Listing LockableFileSystem::FindNames(const std::wstring& pattern) {
   return real_.FindNames(pattern);
 }
 
-std::optional<int32_t> RecordingProcesses::RunMinimisedAndWait(const std::wstring& commandLine) {
-  return Record(commandLine, true);
+std::optional<std::string> LockableFileSystem::ReadAll(const std::wstring& path) {
+  if (IsLocked(path)) return std::nullopt;
+  return real_.ReadAll(path);
 }
 
-std::optional<uint32_t> RecordingProcesses::RunHiddenAndWait(const std::wstring& commandLine) {
-  auto exitCode = Record(commandLine, false);
+std::string LockableFileSystem::ReadProfileString(const std::wstring& file,
+                                                  const std::string& section,
+                                                  const std::string& key) {
+  if (IsLocked(file)) return {};
+  return real_.ReadProfileString(file, section, key);
+}
+
+std::optional<int32_t> RecordingProcesses::RunMinimisedAndWait(
+    const platform::ChildStart& request) {
+  return Record(request, true);
+}
+
+std::optional<uint32_t> RecordingProcesses::RunHiddenAndWait(const platform::ChildStart& request) {
+  auto exitCode = Record(request, false);
   if (!exitCode) return std::nullopt;
   return static_cast<uint32_t>(calls.size());
 }
 
-std::optional<int32_t> RecordingProcesses::Record(const std::wstring& commandLine,
+std::optional<int32_t> RecordingProcesses::Record(const platform::ChildStart& request,
                                                   bool minimised) {
-  Call call{commandLine, minimised, {}};
-  if (commandLine.rfind(L"cmd /c ", 0) == 0 && !batchFile.empty()) {
+  Call call{request.commandLine, minimised, {}, request.addedEnvironment};
+  if (call.commandLine.rfind(L"cmd /c ", 0) == 0 && !batchFile.empty()) {
     call.batch = files_.ReadAll(batchFile).value_or("");
   }
   calls.push_back(call);
@@ -114,7 +127,7 @@ EngineHarness::EngineHarness(Commands commands)
       files(host.files),
       processes(files),
       scopedRegistry(testRegistry.registry(), testRegistry.scope()),
-      registry(scopedRegistry),
+      registry(scopedRegistry, files),
       platform{commands == Commands::Real ? host.files : files,
                host.volumes,
                commands == Commands::Real ? host.processes : processes,

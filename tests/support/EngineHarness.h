@@ -38,8 +38,8 @@ class FakeProgressWindow : public forms::ProgressWindow {
   int closes = 0;
 };
 
-// A file system over the real one in which chosen folders cannot be listed, as a deny
-// entry would make them.
+// A file system over the real one in which chosen entries are locked, as a deny entry
+// would lock them: a locked folder cannot be listed, a locked file cannot be read.
 class LockableFileSystem : public platform::FileSystem {
  public:
   explicit LockableFileSystem(platform::FileSystem& real) : real_(real) {}
@@ -62,12 +62,12 @@ class LockableFileSystem : public platform::FileSystem {
   bool RemoveFile(const std::wstring& path) override { return real_.RemoveFile(path); }
   platform::Listing Find(const std::wstring& pattern) override;
   platform::Listing FindNames(const std::wstring& pattern) override;
-  std::optional<std::string> ReadAll(const std::wstring& path) override {
-    return real_.ReadAll(path);
-  }
+  std::optional<std::string> ReadAll(const std::wstring& path) override;
   bool WriteAll(const std::wstring& path, std::string_view bytes) override {
     return real_.WriteAll(path, bytes);
   }
+  std::string ReadProfileString(const std::wstring& file, const std::string& section,
+                                const std::string& key) override;
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
     return real_.HoldAgainstChanges(path);
   }
@@ -77,20 +77,21 @@ class LockableFileSystem : public platform::FileSystem {
   std::set<std::wstring> locked_;
 };
 
-// Records each command line; for a batch run it also keeps the batch file's bytes as they
-// were while it ran. What a command does is up to the test (onCommand); by default nothing,
-// exit code 0.
+// Records each command line and the variables added for it; for a batch run it also keeps
+// the batch file's bytes as they were while it ran. What a command does is up to the test
+// (onCommand); by default nothing, exit code 0.
 class RecordingProcesses : public platform::Processes {
  public:
   struct Call {
     std::wstring commandLine;
     bool minimised = false;  // RunAndWait rather than ShellAndWait
     std::string batch;       // the batch file's content, for "cmd /c" lines
+    std::vector<platform::EnvironmentVariable> addedEnvironment;
   };
   explicit RecordingProcesses(platform::FileSystem& files) : files_(files) {}
 
-  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override;
-  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override;
+  std::optional<int32_t> RunMinimisedAndWait(const platform::ChildStart& request) override;
+  std::optional<uint32_t> RunHiddenAndWait(const platform::ChildStart& request) override;
 
   std::vector<Call> calls;
   std::wstring batchFile;  // where the batch is expected, to capture its content
@@ -98,7 +99,7 @@ class RecordingProcesses : public platform::Processes {
   std::function<std::optional<int32_t>(const Call&)> onCommand;
 
  private:
-  std::optional<int32_t> Record(const std::wstring& commandLine, bool minimised);
+  std::optional<int32_t> Record(const platform::ChildStart& request, bool minimised);
   platform::FileSystem& files_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Platform.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/FakeSystemInfo.h"
@@ -43,7 +44,7 @@ class OsVersion : public ::testing::Test {
  protected:
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
-  clsRegistryAccess registry_{scoped_};
+  clsRegistryAccess registry_{scoped_, platform::HostPlatform().files};
   test::systemfakes::FakeSystemInfo system_;
 };
 

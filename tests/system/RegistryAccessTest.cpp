@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "support/TestRegistry.h"
 
@@ -104,7 +105,7 @@ class RegistryAccessTest : public ::testing::Test {
 
   test::TestRegistry store;
   WatchedRegistry watched{store.registry()};
-  clsRegistryAccess registry{watched};
+  clsRegistryAccess registry{watched, platform::HostPlatform().files};
 };
 
 // Answers every call with "not found" and keeps what reached it.
@@ -157,7 +158,7 @@ class ParsePathTest : public ::testing::TestWithParam<PathCase> {};
 // The root handle and the subkey that reach the registry for each spelling of a path.
 TEST_P(ParsePathTest, ReachesTheRegistryAs) {
   RecordingRegistry recorder;
-  clsRegistryAccess registry(recorder);
+  clsRegistryAccess registry(recorder, platform::HostPlatform().files);
   EXPECT_FALSE(registry.KeyExists(GetParam().path));
   ASSERT_EQ(recorder.opened.size(), 1u);
   EXPECT_EQ(recorder.opened[0].parent, GetParam().root);
@@ -206,7 +207,7 @@ TEST(KillKeyOnARoot, LeavesTheRootAlone) {
   for (const wchar_t* path : {L"HKCU", L"HKEY_LOCAL_MACHINE\\", L"hkcr\\\\"}) {
     SCOPED_TRACE(testing::Message() << platform::WideToUtf8(path));
     RecordingRegistry recorder;
-    clsRegistryAccess registry(recorder);
+    clsRegistryAccess registry(recorder, platform::HostPlatform().files);
     EXPECT_EQ(registry.KillKey(path), 0);
     EXPECT_TRUE(recorder.opened.empty());
     EXPECT_TRUE(recorder.deleted.empty());

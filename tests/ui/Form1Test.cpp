@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "password/SettingsStore.h"
+#include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "support/ScopedRegistry.h"
@@ -152,7 +153,7 @@ class Form1Test : public testing::Test {
   test::TestRegistry backing;
   test::ScopedRegistry scoped{backing.registry(), backing.scope()};
   GuardedClassesRoot guarded{scoped};
-  system::clsRegistryAccess registry{guarded};
+  system::clsRegistryAccess registry{guarded, platform::HostPlatform().files};
   RecordingShell shell;
   common::GlobalState state;
   forms::HeadlessRenderer renderer;

@@ -95,7 +95,7 @@ TEST(DownloaderRules, ACompletionCountsOnlyAfterEveryAnnouncedByte) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
     test::TestRegistry registry;
-    system::clsRegistryAccess registryAccess(registry.registry());
+    system::clsRegistryAccess registryAccess(registry.registry(), platform::HostPlatform().files);
     test::FakeSystemInfo system;
     platform::FileSystem& files = platform::HostPlatform().files;
     ScriptedHttp http(files);
@@ -116,7 +116,7 @@ TEST(DownloaderRules, ACompletionCountsOnlyAfterEveryAnnouncedByte) {
 TEST(DownloaderRules, ATimeOutCancelsTheReadAndIgnoresItsLateEvents) {
   test::TempFolder temp;
   test::TestRegistry registry;
-  system::clsRegistryAccess registryAccess(registry.registry());
+  system::clsRegistryAccess registryAccess(registry.registry(), platform::HostPlatform().files);
   test::FakeSystemInfo system;
   platform::FileSystem& files = platform::HostPlatform().files;
   ScriptedHttp http(files);

@@ -57,7 +57,8 @@ void WriteHostFile(const fs::path& path, const std::string& bytes) {
 
 class DownloaderTest : public testing::Test {
  protected:
-  DownloaderTest() : registryAccess(testRegistry.registry()) {
+  DownloaderTest()
+      : registryAccess(testRegistry.registry(), platform::HostPlatform().files) {
     system.environment[L"TEMP"] = test::WindowsPathOf(temp.path());
   }
 

@@ -40,7 +40,7 @@ TEST(GetUpdate, AsksForTheTitleAndOffersOnlyAHigherVersion) {
     SCOPED_TRACE(c.name);
     test::TempFolder temp;
     test::TestRegistry registry;
-    system::clsRegistryAccess registryAccess(registry.registry());
+    system::clsRegistryAccess registryAccess(registry.registry(), platform::HostPlatform().files);
     test::FakeSystemInfo system;
     system.environment[L"TEMP"] = test::WindowsPathOf(temp.path());
     std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();

@@ -32,7 +32,8 @@ class NoProgress : public ProgressValue {
 
 class SignedInstallerTest : public testing::Test {
  protected:
-  SignedInstallerTest() : registryAccess(testRegistry.registry()) {
+  SignedInstallerTest()
+      : registryAccess(testRegistry.registry(), platform::HostPlatform().files) {
     system.environment[L"TEMP"] = test::WindowsPathOf(temp.path());
   }
 

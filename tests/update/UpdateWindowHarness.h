@@ -56,7 +56,8 @@ class SecondsPerPassClock : public platform::Clock {
 
 class UpdateWindowHarness {
  public:
-  UpdateWindowHarness() : registryAccess(testRegistry.registry()) {
+  UpdateWindowHarness()
+      : registryAccess(testRegistry.registry(), platform::HostPlatform().files) {
     UseKey(vectors::kPublicKey);
     system.environment[L"TEMP"] = WindowsPathOf(temp.path());
     system.environment[L"COFRIX_UPDATE_KEY"] = WideName(keyFile);

@@ -16,6 +16,7 @@
 #include "platform/posix/FindPattern.h"
 #include "platform/posix/HostFolder.h"
 #include "platform/posix/PathMapping.h"
+#include "platform/posix/ProfileText.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/Win32Errors.h"
 
@@ -283,6 +284,14 @@ bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
   }
   // A failed close can be the first report of a failed write (a full disk on NFS).
   return close(file.release()) == 0;
+}
+
+std::string PosixFileSystem::ReadProfileString(const std::wstring& file,
+                                               const std::string& section,
+                                               const std::string& key) {
+  auto content = ReadAll(file);
+  if (!content) return {};
+  return ProfileValue(*content, section, key);
 }
 
 std::unique_ptr<HeldFile> PosixFileSystem::HoldAgainstChanges(const std::wstring& path) {

@@ -9,8 +9,8 @@ class PosixProcesses final : public Processes {
  public:
   // A child killed by a signal gives 128 plus the signal's number, as a shell reports it.
   // Linux keeps only the low eight bits of an exit code (exit(-1) gives 255).
-  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override;
-  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override;
+  std::optional<int32_t> RunMinimisedAndWait(const ChildStart& request) override;
+  std::optional<uint32_t> RunHiddenAndWait(const ChildStart& request) override;
 };
 
 }  // namespace cofrix::platform::posix

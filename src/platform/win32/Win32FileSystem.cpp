@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Text.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::platform::win32 {
@@ -103,6 +104,15 @@ bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
     bytes.remove_prefix(written);
   }
   return SetEndOfFile(file.get()) != 0;
+}
+
+std::string Win32FileSystem::ReadProfileString(const std::wstring& file,
+                                               const std::string& section,
+                                               const std::string& key) {
+  char buffer[255] = {};
+  DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer,
+                                          sizeof(buffer), WideToAnsi(file).c_str());
+  return std::string(buffer, length);
 }
 
 std::unique_ptr<HeldFile> Win32FileSystem::HoldAgainstChanges(const std::wstring& path) {

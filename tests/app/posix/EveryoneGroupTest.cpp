@@ -25,10 +25,10 @@ TEST(EveryoneGroup, IsTodosWhereThePortugueseProgramFilesFolderExists) {
     test::TempFolder driveC;
     if (folder) std::filesystem::create_directory(driveC.path() / folder);
     test::posix::EnvironmentScope drive("COFRIX_DRIVE_C", driveC.path().string());
-    common::State() = common::GlobalState{};
-    FinishStartup(platform::HostPlatform().files, L"");
-    EXPECT_EQ(common::State().EveryoneGroup, group);
-    EXPECT_EQ(common::State().EveryoneGroupAlt, std::wstring(group) == L"Todos" ? L"Everyone" : L"Todos");
+    common::GlobalState state;
+    FinishStartup(state, platform::HostPlatform().files, L"");
+    EXPECT_EQ(state.EveryoneGroup, group);
+    EXPECT_EQ(state.EveryoneGroupAlt, std::wstring(group) == L"Todos" ? L"Everyone" : L"Todos");
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "password/SettingsStore.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SqliteRegistry.h"
 #include "support/TempFolder.h"
 #include "system/RegistryAccess.h"
@@ -49,7 +50,8 @@ class ProgramRun : public ::testing::Test {
 
   void StorePassword(const std::wstring& password) {
     platform::posix::SqliteRegistry hive(registry().string());
-    system::clsRegistryAccess access(hive);
+    platform::posix::PosixFileSystem files;
+    system::clsRegistryAccess access(hive, files);
     password::SavePassword(access, password);
   }
 

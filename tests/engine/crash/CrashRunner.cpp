@@ -73,13 +73,13 @@ class CrashingProcesses : public platform::Processes {
  public:
   CrashingProcesses(platform::Processes& real, StepCounter& counter)
       : real_(real), counter_(counter) {}
-  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override {
+  std::optional<int32_t> RunMinimisedAndWait(const platform::ChildStart& request) override {
     counter_.Step();
-    return real_.RunMinimisedAndWait(commandLine);
+    return real_.RunMinimisedAndWait(request);
   }
-  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override {
+  std::optional<uint32_t> RunHiddenAndWait(const platform::ChildStart& request) override {
     counter_.Step();
-    return real_.RunHiddenAndWait(commandLine);
+    return real_.RunHiddenAndWait(request);
   }
 
  private:
@@ -105,7 +105,8 @@ int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   state.AccessPassword = L"verifier";
   RecordingMessages messages;
   FakeProgressWindow progress;
-  engine::EngineContext context{platform, state, messages, progress, system::SharedRegistry()};
+  system::clsRegistryAccess registry(host.registry, host.files);
+  engine::EngineContext context{platform, state, messages, progress, registry};
 
   const bool done = verb == "protect"
                         ? engine::ProtectFolder(context, folder) == engine::ProtectOutcome::Locked

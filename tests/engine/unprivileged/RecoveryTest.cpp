@@ -9,7 +9,6 @@
 #include <random>
 
 #include "engine/EngineContext.h"
-#include "platform/Environment.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "support/ProgramPath.h"
@@ -79,11 +78,15 @@ std::map<std::wstring, uint32_t> AttributesBelow(const fs::path& root) {
   return attributes;
 }
 
-int RunRequest(const std::string& verb, const fs::path& folder, long crashBefore = 0) {
+// The runner keeps its registry in the file the test names.
+int RunRequest(const fs::path& registry, const std::string& verb, const fs::path& folder,
+               long crashBefore = 0) {
   const std::wstring commandLine = L"\"" + test::ProgramBesideTests(L"engine_crash_runner") +
                                    L"\" " + platform::Utf8ToWide(verb) + L" \"" +
                                    test::WindowsPathOf(folder) + L"\" " + std::to_wstring(crashBefore);
-  return platform::HostPlatform().processes.RunMinimisedAndWait(commandLine).value_or(-1);
+  const platform::ChildStart runner{
+      commandLine, {{L"COFRIX_REGISTRY", platform::Utf8ToWide(registry.string())}}};
+  return platform::HostPlatform().processes.RunMinimisedAndWait(runner).value_or(-1);
 }
 
 // The path the folder has now: protected or plain.
@@ -95,7 +98,7 @@ fs::path WhereIs(const fs::path& plain) {
 
 TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
   test::TempFolder tmp;
-  platform::SetProcessEnvironment(L"COFRIX_REGISTRY", platform::Utf8ToWide((tmp.path() / "registry").string()));
+  const fs::path registry = tmp.path() / "registry";
   const unsigned seed = test::TestSeed("Recovery");
   std::mt19937 random(seed);
   int crashed = 0;
@@ -113,15 +116,16 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
     const bool killProtect = trial % 2 == 0;
     const long topLevel = static_cast<long>(test::TreeSnapshot::NamesIn(plain).size());
     if (!killProtect) {
-      ASSERT_EQ(RunRequest("protect", plain), 0);
+      ASSERT_EQ(RunRequest(registry, "protect", plain), 0);
     }
     const long crashBefore = std::uniform_int_distribution<long>(1, topLevel + 20)(random);
-    const int result = RunRequest(killProtect ? "protect" : "unprotect", WhereIs(plain), crashBefore);
+    const int result =
+        RunRequest(registry, killProtect ? "protect" : "unprotect", WhereIs(plain), crashBefore);
     if (result == kCrashed) ++crashed;
 
     // Recovery as a user would do it: unprotect what is there, or protect it again first.
-    if (trial % 4 == 0) RunRequest("protect", WhereIs(plain));
-    RunRequest("unprotect", WhereIs(plain));
+    if (trial % 4 == 0) RunRequest(registry, "protect", WhereIs(plain));
+    RunRequest(registry, "unprotect", WhereIs(plain));
 
     ASSERT_EQ(WhereIs(plain), plain);
     const auto after = test::TreeSnapshot::Of(plain);

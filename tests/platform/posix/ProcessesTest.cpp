@@ -81,7 +81,7 @@ TEST_F(ProcessesTest, RunMinimisedGivesTheExitCode) {
       {L"/bin/sh -c \"kill -9 $$\"", 137},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(processes_.RunMinimisedAndWait(c.commandLine), c.exitCode)
+    EXPECT_EQ(processes_.RunMinimisedAndWait({c.commandLine}), c.exitCode)
         << testing::PrintToString(std::wstring(c.commandLine));
   }
 }
@@ -92,8 +92,8 @@ TEST_F(ProcessesTest, AProgramThatCannotBeFoundDoesNotStart) {
        {L"cofrix-no-such-tool", L"cacls \"C:\\x\" /E /G Todos:F", L"TAKEOWN /F x /A",
         L"cmd /c exit 0", L"/no/such/program", L"C:\\missing.exe", L"", L"   "}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(commandLine)));
-    EXPECT_FALSE(processes_.RunMinimisedAndWait(commandLine));
-    EXPECT_FALSE(processes_.RunHiddenAndWait(commandLine));
+    EXPECT_FALSE(processes_.RunMinimisedAndWait({commandLine}));
+    EXPECT_FALSE(processes_.RunHiddenAndWait({commandLine}));
   }
 }
 
@@ -103,18 +103,18 @@ TEST_F(ProcessesTest, TheCurrentFolderIsNeverSearched) {
   const char* path = getenv("PATH");
   // Relative entries of PATH would bring the current folder back; they are skipped.
   EnvironmentScope relativePath("PATH", std::string(".::bin:") + (path ? path : ""));
-  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe"));
-  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe.exe"));
+  EXPECT_FALSE(processes_.RunMinimisedAndWait({L"cofrixprobe"}));
+  EXPECT_FALSE(processes_.RunMinimisedAndWait({L"cofrixprobe.exe"}));
 }
 
 TEST_F(ProcessesTest, PathIsSearchedWithoutRegardToCaseOrExe) {
   MakeScript("tools/CofrixProbe.exe", "exit 3");
   EnvironmentScope path("PATH", "/usr/bin:/bin:" + (temp_.path() / "tools").string());
-  EXPECT_EQ(processes_.RunMinimisedAndWait(L"COFRIXPROBE"), 3);
-  EXPECT_EQ(processes_.RunMinimisedAndWait(L"cofrixprobe.EXE"), 3);
+  EXPECT_EQ(processes_.RunMinimisedAndWait({L"COFRIXPROBE"}), 3);
+  EXPECT_EQ(processes_.RunMinimisedAndWait({L"cofrixprobe.EXE"}), 3);
   // A file without the right to be executed is not a program.
   chmod((temp_.path() / "tools/CofrixProbe.exe").c_str(), 0644);
-  EXPECT_FALSE(processes_.RunMinimisedAndWait(L"cofrixprobe"));
+  EXPECT_FALSE(processes_.RunMinimisedAndWait({L"cofrixprobe"}));
 }
 
 TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
@@ -123,14 +123,27 @@ TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
              "out=$1; shift; for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"");
   std::wstring commandLine = L"\"C:\\MINHA PASTA\\PROBE\" \"" + out.wstring() +
                              L"\" \"C:\\Minhas Fotos\" /T /C Todos:F";
-  EXPECT_EQ(processes_.RunMinimisedAndWait(commandLine), 0);
+  EXPECT_EQ(processes_.RunMinimisedAndWait({commandLine}), 0);
   EXPECT_EQ(ReadText(out), "C:\\Minhas Fotos\n/T\n/C\nTodos:F\n");
+}
+
+TEST_F(ProcessesTest, AddedVariablesReachTheChildOnly) {
+  fs::path out = temp_.path() / "environment.txt";
+  fs::path script =
+      MakeScript("probe", "printf '%s|%s' \"$COFRIX_PROBE\" \"$COFRIX_KEPT\" > \"$1\"");
+  EnvironmentScope probe("COFRIX_PROBE", "pai");
+  EnvironmentScope kept("COFRIX_KEPT", "herdada");
+  const ChildStart child{script.wstring() + L" " + out.wstring(),
+                         {{L"COFRIX_PROBE", L"100%PATH% filho"}}};
+  EXPECT_TRUE(processes_.RunHiddenAndWait(child));
+  EXPECT_EQ(ReadText(out), "100%PATH% filho|herdada");
+  EXPECT_STREQ(getenv("COFRIX_PROBE"), "pai");
 }
 
 TEST_F(ProcessesTest, RunHiddenWaitsAndGivesTheProcessId) {
   fs::path done = temp_.path() / "done";
   fs::path script = MakeScript("probe", "sleep 0.2; echo $$ > \"$1\"");
-  auto id = processes_.RunHiddenAndWait(script.wstring() + L" " + done.wstring());
+  auto id = processes_.RunHiddenAndWait({script.wstring() + L" " + done.wstring()});
   ASSERT_TRUE(id);
   EXPECT_EQ(ReadText(done), std::to_string(*id) + "\n");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SqliteRegistry.h"
 #include "support/TempFolder.h"
 #include "system/RegistryAccess.h"
@@ -96,7 +97,8 @@ TEST(ReadOnlyMachineHive, WriteStringFallsBackToTheUserHive) {
   ASSERT_EQ(chmod((temp.path() / "registry" / "HKEY_LOCAL_MACHINE.db").c_str(), 0444), 0);
 
   SqliteRegistry store(location);
-  system::clsRegistryAccess registry(store);
+  PosixFileSystem files;
+  system::clsRegistryAccess registry(store, files);
   EXPECT_EQ(registry.WriteString(L"HKLM\\Software\\Cofrix", L"Data", L"v"), 0);
   EXPECT_NE(registry.WriteString(L"HKLM\\Software\\Cofrix", L"Data", L"v", true), 0);
   EXPECT_EQ(registry.ReadString(L"HKCU\\Software\\Cofrix", L"Data", L"none"), L"v");

@@ -25,7 +25,7 @@ TEST_F(Win32FileSystemTest, AHeldFileCannotBeChangedButCanBeRead) {
   EXPECT_FALSE(files.WriteAll(In(L"dp.bat"), "@exit 0\r\n"));
   EXPECT_EQ(files.ReadAll(In(L"dp.bat")), "@exit 4\r\n");
   // The command interpreter can still run the batch file it is held for.
-  EXPECT_EQ(Win32Processes().RunMinimisedAndWait(L"cmd /c \"" + In(L"dp.bat") + L"\""), 4);
+  EXPECT_EQ(Win32Processes().RunMinimisedAndWait({L"cmd /c \"" + In(L"dp.bat") + L"\""}), 4);
 
   held.reset();
   EXPECT_TRUE(files.RemoveFile(In(L"dp.bat")));

@@ -27,16 +27,16 @@ std::wstring ChildLine(const std::wstring& program, const std::wstring& job) {
 
 TEST(Win32Processes, ReturnsTheExitCodeOfTheChild) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait(L"cmd /c exit 0"), 0);
-  EXPECT_EQ(processes.RunMinimisedAndWait(L"cmd /c exit 5"), 5);
-  EXPECT_EQ(processes.RunMinimisedAndWait(ChildLine(OwnBareName(), L"exit 7")), 7);
+  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 0"}), 0);
+  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 5"}), 5);
+  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(OwnBareName(), L"exit 7")}), 7);
 }
 
 TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait(L"cofrix-no-such-tool /x"), std::nullopt);
-  EXPECT_EQ(processes.RunHiddenAndWait(L"cofrix-no-such-tool /x"), std::nullopt);
-  EXPECT_EQ(processes.RunMinimisedAndWait(L""), std::nullopt);
+  EXPECT_EQ(processes.RunMinimisedAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
+  EXPECT_EQ(processes.RunHiddenAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
+  EXPECT_EQ(processes.RunMinimisedAndWait({L""}), std::nullopt);
 }
 
 // The child sees the command line exactly as given (its own name unresolved) and finds its
@@ -46,13 +46,26 @@ TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   std::wstring record = (temp.path() / L"record.txt").wstring();
   std::wstring line = ChildLine(OwnBareName(), L"record " + record);
 
-  auto id = Win32Processes().RunHiddenAndWait(line);
+  auto id = Win32Processes().RunHiddenAndWait({line});
 
   ASSERT_TRUE(id.has_value());
   EXPECT_NE(*id, 0u);
   auto written = Win32FileSystem().ReadAll(record);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(Utf8ToWide(*written), line + L"\n" + std::wstring(kChildSwitch) + L" record " + record);
+}
+
+// The added name replaces ours whatever its letter case; the rest of ours is inherited.
+TEST(Win32Processes, AddedVariablesReachTheChildOnly) {
+  cofrix::test::TempFolder temp;
+  const std::wstring out = (temp.path() / L"environment.txt").wstring();
+  cofrix::test::win32::EnvironmentScope probe(L"COFRIX_PROBE", L"pai");
+  cofrix::test::win32::EnvironmentScope kept(L"COFRIX_KEPT", L"herdada");
+  const ChildStart child{L"cmd /c echo %COFRIX_PROBE%+%COFRIX_KEPT%>\"" + out + L"\"",
+                         {{L"cofrix_probe", L"filho"}}};
+  EXPECT_EQ(Win32Processes().RunMinimisedAndWait(child), 0);
+  EXPECT_EQ(Win32FileSystem().ReadAll(out), "filho+herdada\r\n");
+  EXPECT_EQ(ReadEnvironmentVariable(L"COFRIX_PROBE"), L"pai");
 }
 
 class Win32ProcessesInPlantedFolder : public ::testing::Test {
@@ -78,14 +91,15 @@ TEST_F(Win32ProcessesInPlantedFolder, TheCurrentFolderIsNeverSearched) {
   for (const wchar_t* word : {L"cofrixplanted", L"cofrixplanted.exe", L".\\cofrixplanted",
                               L"cofrixnested", L"\"sub dir\\cofrixnested.exe\""}) {
     SCOPED_TRACE(word);
-    EXPECT_EQ(processes.RunMinimisedAndWait(ChildLine(word, L"exit 3")), std::nullopt);
+    EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(word, L"exit 3")}), std::nullopt);
   }
   // The planted copies do run when named by their full paths.
-  EXPECT_EQ(processes.RunMinimisedAndWait(ChildLine(planted.wstring(), L"exit 3")), 3);
+  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(planted.wstring(), L"exit 3")}), 3);
   fs::path withoutExtension = fs::path(planted).replace_extension();
-  EXPECT_EQ(processes.RunMinimisedAndWait(ChildLine(withoutExtension.wstring(), L"exit 5")), 5);
-  EXPECT_EQ(processes.RunMinimisedAndWait(ChildLine(L"\"" + nested.wstring() + L"\"", L"exit 4")),
-            4);
+  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(withoutExtension.wstring(), L"exit 5")}),
+            5);
+  EXPECT_EQ(
+      processes.RunMinimisedAndWait({ChildLine(L"\"" + nested.wstring() + L"\"", L"exit 4")}), 4);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void ShowInstallerWindow(const std::wstring& url) {
   renderer.Feed(L"ok");
   forms::Desktop desktop(renderer);
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
-  system::clsRegistryAccess registry(host.registry);
+  system::clsRegistryAccess registry(host.registry, host.files);
   UpdateWindowContext context{
       {*http, host.files, host.system, registry, desktop.clock(), desktop.events()},
       host.shell,
@@ -70,8 +70,8 @@ TEST(InstallerProcess, ACompleteSignedDownloadEndsTheProcessWithCode1) {
   server.Serve("/setup.exe.sig", test::Ok(test::vectors::FromHex(test::vectors::kSignatures[0])));
 
   const std::wstring program = fs::path(platform::win32::ProgramPath()).stem().wstring();
-  EXPECT_EQ(platform::HostPlatform().processes.RunMinimisedAndWait(
-                program + L" " + kUpdateChildSwitch + server.Url("/setup.exe")),
+  EXPECT_EQ(platform::HostPlatform().processes.RunMinimisedAndWait({
+                program + L" " + kUpdateChildSwitch + server.Url("/setup.exe")}),
             1);
   std::ifstream installer(temp.path() / L"Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installer), {}), test::vectors::kSigned);

@@ -1,12 +1,8 @@
-#include "platform/Profile.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/posix/ProfileText.h"
 
 #include "platform/Text.h"
-#include "platform/posix/PathMapping.h"
 
-namespace cofrix::platform {
+namespace cofrix::platform::posix {
 namespace {
 
 constexpr size_t kMaxValue = 254;
@@ -34,20 +30,14 @@ std::string Unquote(const std::string& value) {
 
 }  // namespace
 
-std::string ReadProfileString(const std::wstring& file, const std::string& section,
-                              const std::string& key) {
-  auto hostPath = posix::ToHostPath(file);
-  if (!hostPath) return {};
-  std::ifstream stream(*hostPath, std::ios::binary);
-  if (!stream) return {};
-  std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-
+std::string ProfileValue(std::string_view content, const std::string& section,
+                         const std::string& key) {
   bool inSection = false;
   size_t start = 0;
   while (start < content.size()) {
     size_t end = content.find_first_of("\r\n", start);
     if (end == std::string::npos) end = content.size();
-    std::string line = Trim(content.substr(start, end - start));
+    std::string line = Trim(std::string(content.substr(start, end - start)));
     start = end + 1;
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
@@ -64,4 +54,4 @@ std::string ReadProfileString(const std::wstring& file, const std::string& secti
   return {};
 }
 
-}  // namespace cofrix::platform
+}  // namespace cofrix::platform::posix
