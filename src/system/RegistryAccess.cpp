@@ -60,8 +60,8 @@ uint32_t clsRegistryAccess::KeyHandle::Create(const ParsedPath& path) {
   return registry.CreateKey(path.lRootKey, platform::WideToAnsi(path.sSubKey), &handle);
 }
 
-clsRegistryAccess::clsRegistryAccess(platform::Registry& registry, platform::FileSystem& files)
-    : registry(registry), files(files) {}
+clsRegistryAccess::clsRegistryAccess(platform::Registry& port, platform::FileSystem& fileSystem)
+    : registry(port), files(fileSystem) {}
 
 clsRegistryAccess::ParsedPath clsRegistryAccess::ParsePath(const std::wstring& path) {
   std::wstring shortened = path;

@@ -29,7 +29,7 @@ class clsRegistryAccess {
   using ExportOutput = std::function<void(const std::wstring& path)>;
 
   // files: where export and import read and write their .reg files.
-  clsRegistryAccess(platform::Registry& registry, platform::FileSystem& files);
+  clsRegistryAccess(platform::Registry& port, platform::FileSystem& fileSystem);
   clsRegistryAccess(const clsRegistryAccess&) = delete;
   clsRegistryAccess& operator=(const clsRegistryAccess&) = delete;
 
@@ -95,7 +95,7 @@ class clsRegistryAccess {
   // An open key, closed when the object goes.
   class KeyHandle {
    public:
-    explicit KeyHandle(platform::Registry& registry) : registry(registry) {}
+    explicit KeyHandle(platform::Registry& port) : registry(port) {}
     ~KeyHandle();
     KeyHandle(const KeyHandle&) = delete;
     KeyHandle& operator=(const KeyHandle&) = delete;

@@ -69,7 +69,7 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
 
 }  // namespace
 
-DL::DL(const DownloaderContext& context) : context(context) {}
+DL::DL(const DownloaderContext& ports) : context(ports) {}
 
 void DL::CancelDownload(const std::wstring& sID) {
   context.http.Cancel(sID);

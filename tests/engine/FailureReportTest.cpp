@@ -22,8 +22,8 @@ class FailureReport : public testing::Test {
   void SetUp() override { system.folders[0x10] = test::WindowsPathOf(tmp.path()); }
 
   // The report's lines, as they are in the file: ANSI, each ended by CR LF.
-  std::vector<std::string> Write(const std::wstring& folder) {
-    WriteFailureReport(h.context, folder);
+  std::vector<std::string> Write(const std::wstring& target) {
+    WriteFailureReport(h.context, target);
     std::ifstream stream(tmp.path() / test::HostName(L"RelatLog.txt"), std::ios::binary);
     std::ostringstream bytes;
     bytes << stream.rdbuf();

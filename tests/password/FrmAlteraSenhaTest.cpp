@@ -34,11 +34,11 @@ const std::wstring kCouldNotChange = L"Não foi possível alterar a sua senha.\r
 class ChangePassword : public testing::Test {
  protected:
   // Runs the window on that registry with a script; the message records it showed.
-  std::vector<forms::TranscriptRecord> Run(system::clsRegistryAccess& registry,
+  std::vector<forms::TranscriptRecord> Run(system::clsRegistryAccess& settings,
                                         const std::wstring& script) {
     forms::HeadlessRenderer renderer;
     forms::Desktop desktop{renderer};
-    FrmAlteraSenha window(desktop, state, registry, system);
+    FrmAlteraSenha window(desktop, state, settings, system);
     EXPECT_TRUE(renderer.Feed(script));
     window.Show();
     EXPECT_FALSE(window.form().IsLoaded());

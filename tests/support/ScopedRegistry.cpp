@@ -11,8 +11,8 @@ bool IsPredefined(platform::RegHandle key) {
 
 }  // namespace
 
-ScopedRegistry::ScopedRegistry(platform::Registry& inner, const std::wstring& scope)
-    : inner(inner), scope(platform::WideToAnsi(scope)) {
+ScopedRegistry::ScopedRegistry(platform::Registry& real, const std::wstring& scopeName)
+    : inner(real), scope(platform::WideToAnsi(scopeName)) {
   // Every stand-in exists from the start, as the roots themselves always do.
   for (platform::RegHandle root = platform::hkey::kClassesRoot; root <= platform::hkey::kDynData;
        ++root) {

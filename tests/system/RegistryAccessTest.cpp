@@ -29,7 +29,7 @@ constexpr uint32_t kChangeRights = 0x2 | 0x4;
 // changes under HKEY_LOCAL_MACHINE, as Windows does for a user who is not an administrator.
 class WatchedRegistry final : public platform::Registry {
  public:
-  explicit WatchedRegistry(platform::Registry& real) : real(real) {}
+  explicit WatchedRegistry(platform::Registry& watched) : real(watched) {}
 
   bool denyMachineChanges = false;
   int openHandles = 0;

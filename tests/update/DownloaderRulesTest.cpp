@@ -26,7 +26,7 @@ struct Step {
 // Delivers one scripted step per poll; the data file is made when the read starts.
 class ScriptedHttp : public platform::HttpDownloads {
  public:
-  explicit ScriptedHttp(platform::FileSystem& files) : files(files) {}
+  explicit ScriptedHttp(platform::FileSystem& fileSystem) : files(fileSystem) {}
 
   bool Start(const std::wstring&, const std::wstring& folder, const std::wstring& id,
              platform::HttpEvents& sink) override {
@@ -122,7 +122,7 @@ TEST(DownloaderRules, ATimeOutCancelsTheReadAndIgnoresItsLateEvents) {
   ScriptedHttp http(files);
   class TickingPump : public platform::EventPump {
    public:
-    explicit TickingPump(ManualClock& clock) : clock(clock) {}
+    explicit TickingPump(ManualClock& ticked) : clock(ticked) {}
     void ProcessPendingEvents() override { clock.now += 1; }
     ManualClock& clock;
   };

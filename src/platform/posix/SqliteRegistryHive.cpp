@@ -72,7 +72,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 // is recorded in the connection's sticky result and makes every later step do nothing.
 class Query {
  public:
-  Query(sqlite3_stmt* statement, int& failure) : statement(statement), failure(failure) {}
+  Query(sqlite3_stmt* prepared, int& failureCode) : statement(prepared), failure(failureCode) {}
   ~Query() {
     if (statement) sqlite3_reset(statement);
   }
@@ -164,15 +164,15 @@ class RegistryHive::Connection {
   int failure = SQLITE_OK;
 
  private:
-  explicit Connection(std::unique_ptr<sqlite3, CloseDatabase> db) : db(std::move(db)) {}
+  explicit Connection(std::unique_ptr<sqlite3, CloseDatabase> opened) : db(std::move(opened)) {}
 
   // Declared first so that the statements are finalized before the database closes.
   std::unique_ptr<sqlite3, CloseDatabase> db;
   std::map<const char*, StatementPtr> statements;
 };
 
-RegistryHive::RegistryHive(const std::filesystem::path& folder, const std::string& fileName)
-    : folder(folder), file(folder / fileName) {}
+RegistryHive::RegistryHive(const std::filesystem::path& location, const std::string& fileName)
+    : folder(location), file(location / fileName) {}
 
 RegistryHive::~RegistryHive() = default;
 

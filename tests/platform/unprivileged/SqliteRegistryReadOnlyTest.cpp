@@ -82,7 +82,7 @@ TEST_P(ReadOnlyHiveTest, ReadsWorkAndWritesAreRefused) {
 INSTANTIATE_TEST_SUITE_P(Hives, ReadOnlyHiveTest,
                          ::testing::Values(ReadOnlyCase{"file", false},
                                            ReadOnlyCase{"folder", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 // The program's road for a user who is not an administrator: the machine refuses, the
 // user's own hive takes the value when the caller asks for that.
