@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/GlobalState.h"
+#include "app/AppTexts.h"
 #include "app/ProcessCommand.h"
 #include "app/RendererChoice.h"
 #include "app/Startup.h"
@@ -22,14 +23,6 @@
 namespace cofrix::app {
 
 namespace {
-
-std::wstring PasswordNeededFirst(const std::wstring& title) {
-  return L"Antes de utilizar o " + title + L" é necessário definir uma senha de acesso";
-}
-
-std::wstring PasswordNeeded(const std::wstring& title) {
-  return L"Para utilizar o " + title + L" é necessário definir uma senha de acesso";
-}
 
 constexpr update::ProgramVersion kVersion{COFRIX_VERSION_MAJOR, COFRIX_VERSION_MINOR,
                                           COFRIX_VERSION_PATCH};
@@ -50,10 +43,10 @@ class Session {
   // The user must define a password before anything else; without one the program ends.
   StartupStep DefineFirstPassword(const std::wstring& commandLine) {
     common::GlobalState& state = common::State();
-    desktop_.Show(PasswordNeededFirst(state.ApplicationTitle));
+    desktop_.Show(texts::PasswordNeededFirst(state.ApplicationTitle));
     password::FrmAlteraSenha(desktop_, state, registry_, host_.system).Show();
     if (state.AccessPassword.empty()) {
-      desktop_.Show(PasswordNeeded(state.ApplicationTitle));
+      desktop_.Show(texts::PasswordNeeded(state.ApplicationTitle));
       return {Road::End, L""};
     }
     return FinishStartup(state, port_.files, commandLine);

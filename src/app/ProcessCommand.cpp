@@ -1,5 +1,6 @@
 #include "app/ProcessCommand.h"
 
+#include "app/AppTexts.h"
 #include "common/SharedRoutines.h"
 #include "engine/Eligibility.h"
 #include "engine/Marker.h"
@@ -36,9 +37,8 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   if (argument.starts_with(kProtectVerb)) {
     const std::wstring folder = argument.substr(kProtectVerb.size());
     if (common::IsAccessDenied(files, folder)) {
-      const auto answer = context.messages.Show(
-          L"Você não tem acesso a esta pasta\r\rDeseja tentar liberar o acesso a esta pasta?",
-          forms::MessageButtons::YesNo);
+      const auto answer =
+          context.messages.Show(texts::kAskToFreeAccess, forms::MessageButtons::YesNo);
       if (answer != forms::MessageAnswer::Yes) return std::nullopt;
       argument = kUnprotectVerb + folder;
     }
@@ -66,14 +66,12 @@ void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std:
 
   context.progress.Show();
   if (!common::PathExists(context.platform.files, folder)) {
-    context.messages.Show(L"Não foi possível desproteger\r\r" + folder + L"\r\rA pasta não existe");
+    context.messages.Show(texts::CannotUnprotectMissing(folder));
     context.progress.Close();
     return;
   }
   if (!engine::UnprotectFolder(context, folder)) {
-    context.messages.Show(
-        L"Não foi possível desproteger a pasta\rVerifique se está logado no Windows como "
-        L"administrador");
+    context.messages.Show(texts::kCannotUnprotect);
   }
 }
 
@@ -90,16 +88,13 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
       argument.starts_with(kProtectVerb) ? argument.substr(kProtectVerb.size()) : argument;
 
   if (folder.ends_with(L".library-ms") && folder.starts_with(L"::{") && !common::PathExists(files, folder)) {
-    context.messages.Show(
-        L"Esta não é uma pasta comum.\r\rÉ uma biblioteca do sistema e não pode ser "
-        L"alterada.\r\rCrie uma nova pasta dentro desta biblioteca, mova os arquivos para ela e "
-        L"então proteja");
+    context.messages.Show(texts::kSystemLibrary);
     return;
   }
   context.progress.Show();
   if (folder.starts_with(L"\\\\") ||
       context.platform.volumes.DriveType(folder.substr(0, 3)) == platform::drive::kRemote) {
-    Refuse(context, L"Não é habilitado proteger em unidades de rede");
+    Refuse(context, texts::kNetworkDrive);
     return;
   }
   if (engine::CheckFolderEligibility(context, folder)) {
@@ -111,17 +106,15 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
     if (common::PathExists(files, videos)) folder = videos;
   }
   if (!common::PathExists(files, folder)) {
-    Refuse(context, L"Não foi possível proteger\r\r" + folder + L"\r\rA pasta não existe");
+    Refuse(context, texts::CannotProtectMissing(folder));
     return;
   }
   if (engine::ProtectFolder(context, folder) != engine::ProtectOutcome::Failed) return;
   // The protected name only adds to the end: the drive root is the folder's own.
   if (VolumeSupportsAcls(context.platform.volumes, folder.substr(0, 3))) {
-    context.messages.Show(L"Não foi possível proteger a pasta");
+    context.messages.Show(texts::kCannotProtect);
   } else {
-    context.messages.Show(
-        L"É necessário que a unidade esteja formatada em NTFS para permitir a proteção de "
-        L"pastas.\r\rVerifique, nas propriedades da unidade, se está formatada em NTFS");
+    context.messages.Show(texts::kNeedsNtfs);
   }
 }
 

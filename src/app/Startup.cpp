@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/AppTexts.h"
 #include "common/SharedRoutines.h"
 #include "common/LeadingNumber.h"
 #include "password/SettingsStore.h"
@@ -48,7 +49,7 @@ int16_t IconIndexFromSetting(const std::wstring& text) {
 
 StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
                          system::clsRegistryAccess& registry) {
-  state.ApplicationTitle = L"Cofrix";
+  state.ApplicationTitle = texts::kApplicationTitle;
   state.MachineId = std::to_wstring(common::GetVolumeSerial(port.volumes, kSystemRoot));
   state.OwnerName = port.system.OwnerName();
 

@@ -1,5 +1,6 @@
 #include "engine/Eligibility.h"
 
+#include "engine/EngineTexts.h"
 #include "platform/Text.h"
 #include "system/SpecialFolders.h"
 
@@ -59,18 +60,14 @@ bool CheckFolderEligibility(EngineContext& context, const std::wstring& folder) 
 
   std::wstring message;
   if (!personal.empty() && p == personal) {
-    message = L"Não proteja a pasta 'Meus documentos'.\r\rVocê pode proteger pastas que "
-              L"estiverem dentro da pasta 'Meus documentos'";
+    message = texts::kMyDocuments;
   } else if (auto common = system::GetSpecialFolderPath(system, csidl::kCommonDocuments);
              !common.empty() && p == common) {
-    message = L"Não proteja esta pasta. Crie uma pasta dentro dela, mova seus arquivos para a "
-              L"nova pasta e então proteja a nova pasta";
+    message = texts::kCommonDocuments;
   } else if (p.size() == 2 && p[1] == L':') {
-    message = L"Não proteja unidades de disco. Utilize o Cofrix somente para proteger pastas.";
+    message = texts::kDiskDrive;
   } else if (IsSystemFolder(context, p)) {
-    message = L"Não proteja a pasta " + p +
-              L"\r\rÉ uma pasta utilizada pelo sistema.\r\rCrie uma nova pasta, mova os seus "
-              L"arquivos que quer proteger para ela, e então proteja.";
+    message = texts::SystemFolder(p);
   } else {
     return false;
   }

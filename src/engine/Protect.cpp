@@ -7,6 +7,7 @@
 #include "common/SharedRoutines.h"
 #include "engine/AccessLadders.h"
 #include "engine/CommandLines.h"
+#include "engine/EngineTexts.h"
 #include "engine/ProtectedLook.h"
 #include "system/CommandRunner.h"
 
@@ -23,11 +24,6 @@ constexpr DenyAttempt kDenyAttempts[] = {
     {false, false, false}, {false, true, false}, {true, false, false}, {true, true, false},
     {false, false, true},  {false, true, true},  {true, false, true},  {true, true, true},
 };
-
-const wchar_t kProtectFailed[] =
-    L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
-    L"programa\r\r - Verifique se tem permissão para esta pasta.\r\r - Verifique se é uma "
-    L"partição NTFS.";
 
 // Why a step ended the request, and what the user is told once the steps before it are
 // undone and the progress window has closed.
@@ -136,7 +132,7 @@ ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& request
        nullptr},
       {[&]() -> StepResult {
          if (Lock(context, folder)) return kGoOn;
-         return Stop{ProtectOutcome::Failed, kProtectFailed};
+         return Stop{ProtectOutcome::Failed, texts::kProtectFailed};
        },
        nullptr},
   };

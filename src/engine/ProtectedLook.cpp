@@ -1,6 +1,7 @@
 #include "engine/ProtectedLook.h"
 
 #include "common/SharedRoutines.h"
+#include "engine/EngineTexts.h"
 #include "engine/Marker.h"
 #include "system/OsVersion.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr int32_t kFirstVersionWithSuffix = 6;
 
-const wchar_t kCannotProtect[] =
-    L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
-    L"programa\r\r - Verifique se tem permissão para esta pasta.";
-const wchar_t kProtectedNameTaken[] =
-    L"Já existe uma pasta protegida com este nome.\r\rMude o nome da pasta antes proteger";
-
 }  // namespace
 
 std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstring& folder) {
@@ -22,7 +17,7 @@ std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstri
   const system::ClsOPSYS version(context.platform.system, context.registry);
   if (version.MajorVersion() < kFirstVersionWithSuffix) {
     if (!WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
-      return kCannotProtect;
+      return texts::kCannotProtect;
     }
     return std::nullopt;
   }
@@ -31,9 +26,9 @@ std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstri
     return std::nullopt;
   }
   const std::wstring suffixed = folder + kProtectedSuffix;
-  if (common::PathExists(files, suffixed)) return kProtectedNameTaken;
+  if (common::PathExists(files, suffixed)) return texts::kProtectedNameTaken;
   common::RenamePath(files, folder, suffixed);
-  if (!common::PathExists(files, suffixed)) return kCannotProtect;
+  if (!common::PathExists(files, suffixed)) return texts::kCannotProtect;
   folder = suffixed;
   WriteMarker(context, folder);
   return std::nullopt;

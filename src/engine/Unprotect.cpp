@@ -4,6 +4,7 @@
 
 #include "common/SharedRoutines.h"
 #include "engine/AccessLadders.h"
+#include "engine/EngineTexts.h"
 #include "engine/FailureReport.h"
 #include "engine/Marker.h"
 
@@ -21,9 +22,7 @@ void HandleLockedFolder(EngineContext& context, const std::wstring& folder) {
   files.SetAttributes(folder, platform::attr::kDirectory);
   if (!common::IsAccessDenied(files, folder)) return;
   if (!context.platform.system.IsUserAnAdmin()) {
-    context.messages.Show(
-        L"Reinicie o computador e entre no Windows como usuário que tem permissão de "
-        L"administrador para desproteger a pasta");
+    context.messages.Show(texts::kRestartAsAdmin);
   }
   WriteFailureReport(context, folder);
 }
@@ -41,8 +40,7 @@ std::optional<std::wstring> RenameToPlainName(EngineContext& context, const std:
     const std::wstring candidate = plain + L" (" + std::to_wstring(number) + L")";
     if (common::PathExists(files, candidate)) continue;
     if (!common::RenamePath(files, folder, candidate)) return std::nullopt;
-    context.messages.Show(L"Já existe uma pasta normal com este nome\r\rA pasta foi desprotegida "
-                          L"com o nome \r\r" + common::LastPathComponent(candidate));
+    context.messages.Show(texts::UnprotectedUnderOtherName(common::LastPathComponent(candidate)));
     return candidate;
   }
   return std::nullopt;

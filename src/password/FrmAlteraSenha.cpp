@@ -1,5 +1,6 @@
 #include "password/FrmAlteraSenha.h"
 
+#include "password/PasswordTexts.h"
 #include "password/PasswordVerifier.h"
 #include "password/SettingsStore.h"
 #include "platform/Text.h"
@@ -47,7 +48,7 @@ FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& sta
       form_(desktop, L"FrmAlteraSenha"),
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       text2_(form_.Add(forms::ControlKind::TextBox, L"Text2")) {
-  form_.caption = L" Alterar Senha";
+  form_.caption = texts::kChangePasswordCaption;
   form_.width = 6180;
   form_.height = 2910;
   form_.startUpPosition = forms::StartUpPosition::CenterOwner;
@@ -98,19 +99,16 @@ void FrmAlteraSenha::Confirm() {
   text1_.text = Normalised(text1_.text);
   text2_.text = Normalised(text2_.text);
   if (text1_.text.empty()) {
-    form_.desktop().Show(
-        L"Informe a nova senha antes de prosseguir, ou clique em cancelar para manter a "
-        L"senha atual");
+    form_.desktop().Show(texts::kNewPasswordMissing);
     text1_.SetFocus();
     return;
   }
   if (text1_.text.size() < kMinimumLength) {
-    Reject(L"Informe uma senha com no mínimo 4 caracteres");
+    Reject(texts::kPasswordTooShort);
     return;
   }
   if (text2_.text != text1_.text) {
-    Reject(L"A confirmação da senha não é igual a senha\r\rPor favor "
-           L"digite a senha novamente");
+    Reject(texts::kConfirmationDiffers);
     return;
   }
 
@@ -119,9 +117,8 @@ void FrmAlteraSenha::Confirm() {
   const std::wstring readBack = LoadPassword(registry_);
   if (VerifyPassword(text1_.text, readBack)) {
     state_.AccessPassword = readBack;
-    form_.desktop().Show(
-        L"Senha cadastrada ccom sucesso.\r\n\r\nAnote a nova senha em lugar seguro",
-        forms::MessageButtons::Ok, forms::MessageIcon::Exclamation);
+    form_.desktop().Show(texts::kPasswordSaved, forms::MessageButtons::Ok,
+                         forms::MessageIcon::Exclamation);
   } else {
     form_.desktop().Show(FailureAdvice(readBack, former));
   }
@@ -130,17 +127,12 @@ void FrmAlteraSenha::Confirm() {
 
 std::wstring FrmAlteraSenha::FailureAdvice(const std::wstring& readBack,
                                            const std::wstring& former) {
-  std::wstring advice = L"Não foi possível alterar a sua senha.\r\r";
+  std::wstring advice = texts::kCannotChangePassword;
   if (readBack == former && !system_.IsUserAnAdmin()) {
-    if (IsUacEnabled(registry_, system_)) advice += L"Desative o UAC. ";
-    return advice +
-           L"Reinicie o computador e entre no Windows como usuário que tem permissão "
-           L"de administrador.\r\rOu clique com o botão direito do mouse no ícone do "
-           L"programa e execute como administrador";
+    if (IsUacEnabled(registry_, system_)) advice += texts::kDisableUac;
+    return advice + texts::kRestartAsAdmin;
   }
-  return advice +
-         L"Verifique se está logado no Windows como administrador\r\rClique com o "
-         L"botão direito do mouse no ícone do programa e execute como administrador";
+  return advice + texts::kCheckAdmin;
 }
 
 }  // namespace cofrix::password

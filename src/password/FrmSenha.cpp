@@ -1,6 +1,7 @@
 #include "password/FrmSenha.h"
 
 #include "password/PasswordDecision.h"
+#include "password/PasswordTexts.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::password {
@@ -10,7 +11,7 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
       form_(desktop, L"FrmSenha"),
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
-  form_.caption = L" Senha";
+  form_.caption = texts::kPromptCaption;
   form_.width = 4665;
   form_.height = 1140;
   form_.startUpPosition = forms::StartUpPosition::CenterScreen;

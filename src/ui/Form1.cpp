@@ -5,13 +5,12 @@
 #include "password/SettingsStore.h"
 #include "platform/Shell.h"
 #include "system/RegistryAccess.h"
+#include "ui/UiTexts.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::ui {
 namespace {
 
-constexpr wchar_t kRestartNotice[] =
-    L"A alteração do ícone terá efeito na próxima vez que o Windows for iniciado";
 constexpr wchar_t kHelpFile[] = L"\\Cofrix.chm";
 // The icon row's left edges in twips at 96 DPI, icon 1 first.
 constexpr float kIconLeft[Form1::kIconCount] = {510, 1680, 2880, 4140};
@@ -47,7 +46,7 @@ void GivePressedFace(forms::Control& button, const forms::Control& face) {
 
 Form1::Form1(forms::Desktop& desktop, Form1Context context)
     : context_(std::move(context)), form_(desktop, L"Form1") {
-  form_.caption = L"Cofrix";
+  form_.caption = texts::kMainCaption;
   form_.width = 7200;
   form_.height = 4320;
   form_.startUpPosition = forms::StartUpPosition::CenterScreen;
@@ -58,10 +57,10 @@ Form1::Form1(forms::Desktop& desktop, Form1Context context)
   forms::Control& strip = form_.Add(forms::ControlKind::Image, L"Image8");
   forms::Place(strip, 15, -45, 7170, 885);
   strip.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
-  forms::Place(AddLabel(form_, L"Label3", L"1.0"), 5130, 420, 630, 240);
-  forms::Control& help = AddLabel(form_, L"Label5", L"Ajuda     |");
+  forms::Place(AddLabel(form_, L"Label3", texts::kVersionPlaceholder), 5130, 420, 630, 240);
+  forms::Control& help = AddLabel(form_, L"Label5", texts::kHelpLink);
   forms::Place(help, 5535, 915, 660, 195);
-  forms::Control& about = AddLabel(form_, L"Label2", L"Sobre");
+  forms::Control& about = AddLabel(form_, L"Label2", texts::kAboutLink);
   about.alignment = forms::Alignment::Right;
   forms::Place(about, 6255, 915, 570, 240);
   for (int16_t i = 1; i <= kIconCount; ++i) {
@@ -124,7 +123,7 @@ void Form1::ChooseIcon(int16_t index) {
 }
 
 void Form1::ApplyAndClose() {
-  if (context_.state.IconIndex != selectedIconIndex_) form_.desktop().Show(kRestartNotice);
+  if (context_.state.IconIndex != selectedIconIndex_) form_.desktop().Show(texts::kRestartNotice);
   context_.state.IconIndex = selectedIconIndex_;
   password::SaveIconIndex(context_.registry, std::to_wstring(context_.state.IconIndex));
   SetProtectedFolderIcon();

@@ -140,7 +140,10 @@ TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
   EXPECT_EQ(h.progress.finishes, 0);
   EXPECT_EQ(h.progress.closes, 1);
   ASSERT_EQ(h.messages.shown.size(), 1u);
-  EXPECT_EQ(h.messages.shown[0].rfind(L"Não foi possível proteger a pasta\r\r - Verifique", 0), 0u);
+  EXPECT_EQ(h.messages.shown[0],
+            L"Não foi possível proteger a pasta\r\r - Verifique se a pasta está em uso por outro "
+            L"programa\r\r - Verifique se tem permissão para esta pasta.\r\r - Verifique se é uma "
+            L"partição NTFS.");
   EXPECT_FALSE(fs::exists(protectedPath));
   EXPECT_EQ(test::TreeSnapshot::Of(plainPath).Without(L"desktop.ini"), before.Without(L"desktop.ini"));
   EXPECT_EQ(test::TreeSnapshot::ContentOf(plainPath / test::HostName(L"desktop.ini")),
