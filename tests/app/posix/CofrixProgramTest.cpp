@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "N\u00e3o foi poss\u00edvel proteger\\r\\rC:\\\\Meus V\u00eddeos"
                        "\\r\\rA pasta n\u00e3o existe",
                        true}),
-    [](const ::testing::TestParamInfo<RefusedRequest>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusedRequest>& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 }  // namespace cofrix

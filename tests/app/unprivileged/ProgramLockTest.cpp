@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnlockRoad{"OpenVerbQuoted", std::string("(A)\"C:\\Fotos") + kSuffix + "\""},
         UnlockRoad{"QuotedPath", std::string("\"C:\\Fotos") + kSuffix + "\""},
         UnlockRoad{"TrailingBackslash", std::string("(D)C:\\Fotos") + kSuffix + "\\"}),
-    [](const ::testing::TestParamInfo<UnlockRoad>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UnlockRoad>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ProgramLockTest, OpenVerbWithABarePathOfALockedFolderProtectsItAgain) {
   Protect();
