@@ -1,61 +1,40 @@
 #pragma once
 // Parts of the port a test sets up where the real system cannot give the case: a volume
-// serial it chooses, a folder that refuses listing even to root, a shell that only records.
+// serial it chooses, and a folder that refuses listing even to root.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/Shell.h"
 #include "platform/Volumes.h"
+#include "support/ForwardingFileSystem.h"
 
 namespace cofrix::test::appfakes {
 
 // The real file system, except that directory searches inside one folder (when set) fail
 // with a chosen error. Records every search pattern.
-class DenyingFileSystem : public platform::FileSystem {
+class DenyingFileSystem : public ForwardingFileSystem {
  public:
-  explicit DenyingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
   std::wstring deniedFolder;
   uint32_t deniedError = platform::error::kAccessDenied;
   std::vector<std::wstring> patterns;
 
   platform::Listing Find(const std::wstring& pattern) override {
     patterns.push_back(pattern);
-    if (!deniedFolder.empty() && pattern.rfind(deniedFolder + L"\\", 0) == 0) {
-      return {deniedError, {}};
-    }
-    return inner_.Find(pattern);
+    if (Denies(pattern)) return {deniedError, {}};
+    return inner().Find(pattern);
   }
-  bool Exists(const std::wstring& path) override { return inner_.Exists(path); }
-  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
-    return inner_.Move(from, to);
-  }
-  std::optional<uint32_t> GetAttributes(const std::wstring& path) override {
-    return inner_.GetAttributes(path);
-  }
-  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
-    return inner_.SetAttributes(path, attributes);
-  }
-  uint32_t CreateFolder(const std::wstring& path) override { return inner_.CreateFolder(path); }
-  bool RemoveFolder(const std::wstring& path) override { return inner_.RemoveFolder(path); }
-  bool RemoveFile(const std::wstring& path) override { return inner_.RemoveFile(path); }
-  std::optional<std::string> ReadAll(const std::wstring& path) override {
-    return inner_.ReadAll(path);
-  }
-  bool WriteAll(const std::wstring& path, std::string_view bytes) override {
-    return inner_.WriteAll(path, bytes);
-  }
-  std::string ReadProfileString(const std::wstring& file, const std::string& section,
-                                const std::string& key) override {
-    return inner_.ReadProfileString(file, section, key);
-  }
-  std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
-    return inner_.HoldAgainstChanges(path);
+  platform::Listing FindNames(const std::wstring& pattern) override {
+    patterns.push_back(pattern);
+    if (Denies(pattern)) return {deniedError, {}};
+    return inner().FindNames(pattern);
   }
 
  private:
-  platform::FileSystem& inner_;
+  bool Denies(const std::wstring& pattern) const {
+    return !deniedFolder.empty() && pattern.rfind(deniedFolder + L"\\", 0) == 0;
+  }
 };
 
 class FixedVolumes : public platform::Volumes {
@@ -69,20 +48,6 @@ class FixedVolumes : public platform::Volumes {
   }
   uint32_t DriveType(const std::wstring&) override { return platform::drive::kFixed; }
   std::wstring ShortPathName(const std::wstring&) override { return L""; }
-};
-
-class RecordingShell : public platform::Shell {
- public:
-  std::vector<std::wstring> opened;
-  std::vector<std::wstring> documents;
-  bool OpenInExplorer(const std::wstring& folder) override {
-    opened.push_back(folder);
-    return true;
-  }
-  bool OpenDocument(const std::wstring& path) override {
-    documents.push_back(path);
-    return true;
-  }
 };
 
 }  // namespace cofrix::test::appfakes

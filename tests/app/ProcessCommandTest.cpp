@@ -37,18 +37,7 @@ class ProcessCommandTest : public testing::Test {
     // Under Wine the temporary folder lies in C:\users, which only the user's profile may.
     h.system.environment[L"USERPROFILE"] = root;
     h.progress.open = false;
-    // fileacl as the engine relies on it: /D locks, a grant for a group opens.
-    h.processes.onCommand = [this](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
-      const std::wstring& line = call.commandLine;
-      if (line.rfind(L"fileacl \"", 0) != 0) return 0;
-      const std::wstring folder = line.substr(9, line.find(L'"', 9) - 9);
-      if (line.find(L"\" /D ") != std::wstring::npos) {
-        h.files.Lock(folder);
-      } else if (line.find(L"Administradores") == std::wstring::npos) {
-        h.files.Unlock(folder);
-      }
-      return 0;
-    };
+    h.SimulateFileacl();
   }
 
   void Run(const std::wstring& commandLine) { ProcessCommand(h.context, prompt, commandLine); }
@@ -77,7 +66,7 @@ TEST_F(ProcessCommandTest, AQuotedPathIsProtectedWhenListableAndUnprotectedWhenL
   Run(L"\"" + locked + L"\"");
   EXPECT_EQ(prompt.skins, (std::vector{forms::PromptSkin::Protect, forms::PromptSkin::Unprotect}));
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"Fotos") / test::HostName(L"nota.txt")));
-  EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{fotos});
+  EXPECT_EQ(h.shell.explored, std::vector<std::wstring>{fotos});
 }
 
 TEST_F(ProcessCommandTest, ProtectVerbOnALockedFolderOffersToUnlockIt) {

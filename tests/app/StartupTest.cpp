@@ -10,11 +10,12 @@
 #include "password/ModEncode.h"
 #include "password/SettingsStore.h"
 #include "platform/Text.h"
+#include "support/FakeSystemInfo.h"
+#include "support/RecordingShell.h"
 #include "support/ScopedRegistry.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
-#include "system/FakeSystemInfo.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::app {
@@ -47,8 +48,8 @@ class Startup : public ::testing::Test {
   std::wstring folder_ = test::WindowsPathOf(temp_.path() / "Fotos");
   test::appfakes::DenyingFileSystem files_{host_.files};
   test::appfakes::FixedVolumes volumes_;
-  test::systemfakes::FakeSystemInfo system_;
-  test::appfakes::RecordingShell shell_;
+  test::FakeSystemInfo system_;
+  test::RecordingShell shell_;
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
   system::clsRegistryAccess registry_{scoped_, host_.files};
@@ -73,7 +74,7 @@ TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
   StorePassword();
   StartupStep step = Begin(L"(A)" + folder_);
   EXPECT_EQ(step.road, Road::End);
-  EXPECT_EQ(shell_.opened, std::vector<std::wstring>{folder_});
+  EXPECT_EQ(shell_.explored, std::vector<std::wstring>{folder_});
   EXPECT_EQ(files_.patterns, std::vector<std::wstring>{folder_ + L"\\Desktop.ini"});
   // Nothing after the open: no settings loaded, no group chosen.
   EXPECT_EQ(state_.AccessPassword, L"");
@@ -87,7 +88,7 @@ TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
   StartupStep step = Begin(L"(A)" + folder_);
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, folder_);
-  EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_TRUE(shell_.explored.empty());
   EXPECT_EQ(state_.AccessPassword, kVerifier);
   EXPECT_FALSE(state_.EveryoneGroup.empty());
 }
@@ -100,7 +101,7 @@ TEST_F(Startup, OnlyTheExactOpenVerbIsTaken) {
     EXPECT_EQ(step.road, Road::ProcessCommand);
     EXPECT_EQ(step.commandLine, line);
   }
-  EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_TRUE(shell_.explored.empty());
   EXPECT_TRUE(files_.patterns.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "app/FakePorts.h"
+#include "support/FakeClock.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
 
@@ -85,26 +86,11 @@ TEST(GetVolumeSerial, ReadsTheSerialAsASignedNumber) {
   EXPECT_EQ(volumes.queried, (std::vector<std::wstring>{L"C:\\", L"C:\\", L"Q:\\"}));
 }
 
-// A clock that moves only when events are processed, an eighth of a second per pass.
-class SteppingClock : public platform::Clock, public platform::EventPump {
- public:
-  explicit SteppingClock(double start) : now_(start) {}
-  int passes = 0;
-  double Seconds() override { return now_; }
-  void ProcessPendingEvents() override {
-    ++passes;
-    now_ += 0.125;
-  }
-
- private:
-  double now_;
-};
-
 TEST(WaitWithEvents, ProcessesEventsUntilTheTimeHasPassed) {
   const std::tuple<float, int> cases[] = {{1000, 8}, {300, 3}, {125, 1}, {0, 0}};
   for (auto [milliseconds, passes] : cases) {
     SCOPED_TRACE(milliseconds);
-    SteppingClock clock(86399.9);
+    test::FakeClock clock(86399.9, 0.125);  // an eighth of a second per pass
     WaitWithEvents(clock, clock, milliseconds);
     EXPECT_EQ(clock.passes, passes);
   }

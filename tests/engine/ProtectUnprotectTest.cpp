@@ -20,30 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingProcesses;
 
-// The folder a "fileacl" command line names; empty for any other command.
-std::wstring FolderOf(const std::wstring& line) {
-  if (line.rfind(L"fileacl \"", 0) != 0) return {};
-  return line.substr(9, line.find(L'"', 9) - 9);
-}
-
-// fileacl as the engine relies on it: /D locks the folder, /S for a group gives access back.
-int32_t ApplyFileacl(test::EngineHarness& h, const std::wstring& line) {
-  const std::wstring folder = FolderOf(line);
-  if (folder.empty()) return 0;
-  if (line.find(L"\" /D ") != std::wstring::npos) {
-    h.files.Lock(folder);
-  } else if (line.find(L"Administradores") == std::wstring::npos) {
-    h.files.Unlock(folder);
-  }
-  return 0;
-}
-
-void SimulateFileacl(test::EngineHarness& h) {
-  h.processes.onCommand = [&h](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
-    return ApplyFileacl(h, call.commandLine);
-  };
-}
-
 class ProtectUnprotect : public testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +31,7 @@ class ProtectUnprotect : public testing::Test {
     h.system.environment[L"TEMP"] = test::WindowsPathOf(tmp.path());
     plain = test::WindowsPathOf(plainPath);
     protectedFolder = plain + kProtectedSuffix;
-    SimulateFileacl(h);
+    h.SimulateFileacl();
   }
 
   void Protect() { ASSERT_EQ(ProtectFolder(h.context, plain), ProtectOutcome::Locked); }
@@ -104,8 +80,8 @@ TEST_F(ProtectUnprotect, RoundTripGivesEveryEntryBack) {
   EXPECT_EQ(test::TreeSnapshot::Of(plainPath).Without(L"desktop.ini"), before.Without(L"desktop.ini"));
   EXPECT_EQ(test::TreeSnapshot::ContentOf(plainPath / test::HostName(L"desktop.ini")),
             "[.ShellClassInfo]\r\nIconResource=x.ico,0\r\n");
-  EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{plain});
-  EXPECT_GE(h.time.seconds, 1.0);
+  EXPECT_EQ(h.shell.explored, std::vector<std::wstring>{plain});
+  EXPECT_GE(h.time.now, 1.0);
   EXPECT_TRUE(h.messages.shown.empty());
 }
 
@@ -114,8 +90,10 @@ TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
   // The content folder locks; for the folder itself the tool fails every time.
   std::wstring shortForm;
   h.processes.onCommand = [&](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
-    const std::wstring folder = FolderOf(call.commandLine);
-    if (!folder.empty() && folder.back() == L'\u00A0') return ApplyFileacl(h, call.commandLine);
+    const std::wstring folder = test::FileaclFolder(call.commandLine);
+    if (!folder.empty() && folder.back() == L'\u00A0') {
+      return test::ApplyFileacl(h.files, call.commandLine);
+    }
     // Only while the protect runs does the folder have its protected name, and a short form.
     if (shortForm.empty()) shortForm = system::GetShortPath(h.platform.volumes, protectedFolder);
     return 1;
@@ -224,7 +202,7 @@ TEST_F(ProtectUnprotect, PlainNameTakenGivesTheFirstFreeNumberedName) {
   EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{
                                   L"Já existe uma pasta normal com este nome\r\rA pasta foi "
                                   L"desprotegida com o nome \r\rFotos (2)"});
-  EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{plain + L" (2)"});
+  EXPECT_EQ(h.shell.explored, std::vector<std::wstring>{plain + L" (2)"});
 }
 
 TEST_F(ProtectUnprotect, ANameWhoseSuffixDiffersInCaseKeepsItsName) {
@@ -242,7 +220,7 @@ TEST_F(ProtectUnprotect, AFolderThatStaysLockedIsReportedForAnAdministratorWitho
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(L"RelatLog.txt")));
   EXPECT_FALSE(h.progress.open);
   EXPECT_EQ(h.progress.finishes, 1);  // the protect's only
-  EXPECT_TRUE(h.shell.opened.empty());
+  EXPECT_TRUE(h.shell.explored.empty());
 }
 
 TEST_F(ProtectUnprotect, ANonAdministratorIsToldToSignInAsOne) {
@@ -263,7 +241,7 @@ TEST_F(ProtectUnprotect, ARenameBackThatFailsIsAFailure) {
   h.files.Unlock(test::WindowsPathOf(tmp.path()));
   EXPECT_TRUE(fs::exists(protectedPath / test::HostName(L"nota.txt")));
   EXPECT_FALSE(h.progress.open);
-  EXPECT_TRUE(h.shell.opened.empty());
+  EXPECT_TRUE(h.shell.explored.empty());
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "support/FakeSystemInfo.h"
 #include "support/ReadOnlyMachineRegistry.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
-#include "system/FakeSystemInfo.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::password {
@@ -83,8 +83,8 @@ TEST_F(SettingsStore, UacCountsOnlyOnVersion6AndLaterWithEnableLuaExactly1) {
     SCOPED_TRACE(std::to_string(c.major) + " " + std::to_string(c.enableLua.value_or(-99)));
     registry_.KillValue(kPolicyKey, L"EnableLUA");
     if (c.enableLua) registry_.WriteDWORD(kPolicyKey, L"EnableLUA", *c.enableLua);
-    test::systemfakes::FakeSystemInfo system;
-    system.record = {c.major, 1, 7601, 2, L""};
+    test::FakeSystemInfo system;
+    system.version = {c.major, 1, 7601, 2, L""};
     EXPECT_EQ(IsUacEnabled(registry_, system), c.enabled);
   }
 }

@@ -42,7 +42,7 @@ uint32_t LockableFileSystem::Move(const std::wstring& from, const std::wstring& 
   if (IsLocked(FolderOfPattern(from)) || IsLocked(FolderOfPattern(to))) {
     return platform::error::kAccessDenied;
   }
-  const uint32_t error = real_.Move(from, to);
+  const uint32_t error = inner().Move(from, to);
   // A locked folder keeps its lock under its new name, as its permissions go with it.
   if (error == platform::error::kSuccess && IsLocked(from)) {
     Unlock(from);
@@ -61,29 +61,29 @@ uint32_t LockableFileSystem::MoveEntries(const std::wstring& fromFolder,
                             return FolderOfPattern(key) == fromKey;
                           });
   if (lockNearby) return FileSystem::MoveEntries(fromFolder, toFolder, names);
-  return real_.MoveEntries(fromFolder, toFolder, names);
+  return inner().MoveEntries(fromFolder, toFolder, names);
 }
 
 platform::Listing LockableFileSystem::Find(const std::wstring& pattern) {
   if (IsLocked(FolderOfPattern(pattern))) return {platform::error::kAccessDenied, {}};
-  return real_.Find(pattern);
+  return inner().Find(pattern);
 }
 
 platform::Listing LockableFileSystem::FindNames(const std::wstring& pattern) {
   if (IsLocked(FolderOfPattern(pattern))) return {platform::error::kAccessDenied, {}};
-  return real_.FindNames(pattern);
+  return inner().FindNames(pattern);
 }
 
 std::optional<std::string> LockableFileSystem::ReadAll(const std::wstring& path) {
   if (IsLocked(path)) return std::nullopt;
-  return real_.ReadAll(path);
+  return inner().ReadAll(path);
 }
 
 std::string LockableFileSystem::ReadProfileString(const std::wstring& file,
                                                   const std::string& section,
                                                   const std::string& key) {
   if (IsLocked(file)) return {};
-  return real_.ReadProfileString(file, section, key);
+  return inner().ReadProfileString(file, section, key);
 }
 
 std::optional<int32_t> RecordingProcesses::RunMinimisedAndWait(
@@ -107,19 +107,21 @@ std::optional<int32_t> RecordingProcesses::Record(const platform::ChildStart& re
   return onCommand ? onCommand(calls.back()) : std::optional<int32_t>(0);
 }
 
-bool RecordingShell::OpenInExplorer(const std::wstring& folder) {
-  opened.push_back(folder);
-  return true;
+std::wstring FileaclFolder(const std::wstring& commandLine) {
+  const std::wstring start = L"fileacl \"";
+  if (commandLine.rfind(start, 0) != 0) return {};
+  return commandLine.substr(start.size(), commandLine.find(L'"', start.size()) - start.size());
 }
 
-bool RecordingShell::OpenDocument(const std::wstring& path) {
-  documents.push_back(path);
-  return true;
-}
-
-void VirtualTime::ProcessPendingEvents() {
-  ++passes;
-  seconds += 0.001;
+int32_t ApplyFileacl(LockableFileSystem& files, const std::wstring& commandLine) {
+  const std::wstring folder = FileaclFolder(commandLine);
+  if (folder.empty()) return 0;
+  if (commandLine.find(L"\" /D ") != std::wstring::npos) {
+    files.Lock(folder);
+  } else if (commandLine.find(L"Administradores") == std::wstring::npos) {
+    files.Unlock(folder);
+  }
+  return 0;
 }
 
 EngineHarness::EngineHarness(Commands commands)
@@ -139,6 +141,12 @@ EngineHarness::EngineHarness(Commands commands)
       context{platform, state, messages, progress, registry} {
   state.EveryoneGroup = L"Todos";
   state.EveryoneGroupAlt = L"Everyone";
+}
+
+void EngineHarness::SimulateFileacl() {
+  processes.onCommand = [this](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
+    return ApplyFileacl(files, call.commandLine);
+  };
 }
 
 }  // namespace cofrix::test

@@ -12,7 +12,10 @@
 #include "common/GlobalState.h"
 #include "engine/EngineContext.h"
 #include "platform/Platform.h"
+#include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
+#include "support/ForwardingFileSystem.h"
+#include "support/RecordingShell.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
@@ -40,42 +43,33 @@ class FakeProgressWindow : public forms::ProgressWindow {
 
 // A file system over the real one in which chosen entries are locked, as a deny entry
 // would lock them: a locked folder cannot be listed, a locked file cannot be read.
-class LockableFileSystem : public platform::FileSystem {
+class LockableFileSystem : public ForwardingFileSystem {
  public:
-  explicit LockableFileSystem(platform::FileSystem& real) : real_(real) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
   void Lock(const std::wstring& folder);
   void Unlock(const std::wstring& folder);
   bool IsLocked(const std::wstring& folder) const;
 
-  bool Exists(const std::wstring& path) override { return real_.Exists(path); }
   uint32_t Move(const std::wstring& from, const std::wstring& to) override;
   uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
                        const std::vector<std::wstring>& names) override;
-  std::optional<uint32_t> GetAttributes(const std::wstring& path) override {
-    return real_.GetAttributes(path);
-  }
-  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
-    return real_.SetAttributes(path, attributes);
-  }
-  uint32_t CreateFolder(const std::wstring& path) override { return real_.CreateFolder(path); }
-  bool RemoveFolder(const std::wstring& path) override { return real_.RemoveFolder(path); }
-  bool RemoveFile(const std::wstring& path) override { return real_.RemoveFile(path); }
   platform::Listing Find(const std::wstring& pattern) override;
   platform::Listing FindNames(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
-  bool WriteAll(const std::wstring& path, std::string_view bytes) override {
-    return real_.WriteAll(path, bytes);
-  }
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
-  std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
-    return real_.HoldAgainstChanges(path);
-  }
 
  private:
-  platform::FileSystem& real_;
   std::set<std::wstring> locked_;
 };
+
+// The folder a "fileacl" command line names; empty for any other command.
+std::wstring FileaclFolder(const std::wstring& commandLine);
+
+// What fileacl does to a folder as the engine relies on it: /D locks the folder, a grant
+// for a group other than the administrators opens it again. Other commands change nothing;
+// every command ends with exit code 0.
+int32_t ApplyFileacl(LockableFileSystem& files, const std::wstring& commandLine);
 
 // Records each command line and the variables added for it; for a batch run it also keeps
 // the batch file's bytes as they were while it ran. What a command does is up to the test
@@ -103,23 +97,6 @@ class RecordingProcesses : public platform::Processes {
   platform::FileSystem& files_;
 };
 
-class RecordingShell : public platform::Shell {
- public:
-  bool OpenInExplorer(const std::wstring& folder) override;
-  bool OpenDocument(const std::wstring& path) override;
-  std::vector<std::wstring> opened;
-  std::vector<std::wstring> documents;
-};
-
-// Time that moves only when events are processed: each pass is one millisecond.
-class VirtualTime : public platform::Clock, public platform::EventPump {
- public:
-  double Seconds() override { return seconds; }
-  void ProcessPendingEvents() override;
-  double seconds = 0;
-  int passes = 0;
-};
-
 // The whole context, over the running system's real files and volumes, with system facts
 // the test chooses.
 struct EngineHarness {
@@ -127,11 +104,16 @@ struct EngineHarness {
   // Real: the system's own files and processes, so that fileacl really runs.
   explicit EngineHarness(Commands commands = Commands::Recorded);
 
+  // Lets every recorded command do what fileacl does to the folders as the engine relies
+  // on it (ApplyFileacl).
+  void SimulateFileacl();
+
   platform::Platform& host;
   LockableFileSystem files;
   RecordingProcesses processes;
   RecordingShell shell;
-  VirtualTime time;
+  // Each pass over events is one millisecond.
+  FakeClock time{0, 0.001};
   FakeSystemInfo system;
   // The machine's keys live in a private corner of a test registry.
   TestRegistry testRegistry;

@@ -1,5 +1,6 @@
 #pragma once
-// System facts a test chooses: a Brazilian Windows 7 for user Ana unless changed.
+// System facts a test chooses: a Brazilian Windows 7 for user Ana unless changed. Counts
+// version queries, so that a test can see what is asked only once.
 #include <map>
 #include <string>
 
@@ -9,7 +10,10 @@ namespace cofrix::test {
 
 class FakeSystemInfo : public platform::SystemInfo {
  public:
-  platform::OsVersionRecord OsVersion() override { return version; }
+  platform::OsVersionRecord OsVersion() override {
+    ++versionQueries;
+    return version;
+  }
   bool IsUserAnAdmin() override { return admin; }
   std::wstring SpecialFolder(int csidl) override {
     auto found = folders.find(csidl);
@@ -19,11 +23,12 @@ class FakeSystemInfo : public platform::SystemInfo {
     auto found = environment.find(name);
     return found == environment.end() ? L"" : found->second;
   }
-  std::wstring ProgramDirectory() override { return L"C:\\Arquivos de programas\\Cofrix"; }
-  std::wstring OwnerName() override { return L"Ana"; }
-  std::wstring RawCommandLine() override { return L""; }
+  std::wstring ProgramDirectory() override { return programDirectory; }
+  std::wstring OwnerName() override { return ownerName; }
+  std::wstring RawCommandLine() override { return commandLine; }
 
   platform::OsVersionRecord version{6, 1, 7601, 2, L"Service Pack 1"};
+  int versionQueries = 0;
   bool admin = true;
   std::map<int, std::wstring> folders{
       {0x10, L"C:\\Users\\Ana\\Desktop"},
@@ -43,6 +48,9 @@ class FakeSystemInfo : public platform::SystemInfo {
       {L"USERDOMAIN", L"ESCRITORIO"},
       {L"USERNAME", L"Ana Lúcia"},
   };
+  std::wstring programDirectory = L"C:\\Arquivos de programas\\Cofrix";
+  std::wstring ownerName = L"Ana";
+  std::wstring commandLine;
 };
 
 }  // namespace cofrix::test

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/FakeSystemInfo.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
-#include "system/FakeSystemInfo.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::system {
@@ -45,13 +45,13 @@ class OsVersion : public ::testing::Test {
   test::TestRegistry backing_;
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
   clsRegistryAccess registry_{scoped_, platform::HostPlatform().files};
-  test::systemfakes::FakeSystemInfo system_;
+  test::FakeSystemInfo system_;
 };
 
 TEST_F(OsVersion, AnswersEveryTestFromTheRecord) {
   for (const auto& c : kVersionCases) {
     SCOPED_TRACE(c.name);
-    system_.record = c.record;
+    system_.version = c.record;
     ClsOPSYS os(system_, registry_);
     const bool answers[] = {os.IsWin2K(),   os.IsWin95(),  os.IsWin98(),   os.IsWin98SE(),
                             os.IsPlatform9x(), os.IsWinMe(), os.IsWinNET(), os.IsPlatformNT(),
@@ -67,9 +67,9 @@ TEST_F(OsVersion, AnswersEveryTestFromTheRecord) {
 }
 
 TEST_F(OsVersion, ReadsTheRecordOnceWhenMade) {
-  system_.record = {5, 1, 2600, 2, L"Service Pack 3"};
+  system_.version = {5, 1, 2600, 2, L"Service Pack 3"};
   ClsOPSYS os(system_, registry_);
-  system_.record = {6, 1, 7601, 2, L""};
+  system_.version = {6, 1, 7601, 2, L""};
   EXPECT_EQ(os.Version(), L"5.1.2600");
   EXPECT_TRUE(os.IsWinXP());
   EXPECT_EQ(os.ServicePack(), L"Service Pack 3");
@@ -77,9 +77,9 @@ TEST_F(OsVersion, ReadsTheRecordOnceWhenMade) {
 }
 
 TEST_F(OsVersion, ServicePackLosesItsBlanksAndPadding) {
-  system_.record.servicePack = std::wstring(L"  Service Pack 1 \0\0\0", 20);
+  system_.version.servicePack = std::wstring(L"  Service Pack 1 \0\0\0", 20);
   EXPECT_EQ(ClsOPSYS(system_, registry_).ServicePack(), L"Service Pack 1");
-  system_.record.servicePack = L"";
+  system_.version.servicePack = L"";
   EXPECT_EQ(ClsOPSYS(system_, registry_).ServicePack(), L"");
 }
 
@@ -89,7 +89,7 @@ TEST_F(OsVersion, PlatformIdIsTheProductNameOfTheFamily) {
   const std::pair<uint32_t, const wchar_t*> missing[] = {
       {2, L""}, {1, L""}, {0, L"Microsoft Windows 3.1"}};
   for (auto [platformId, name] : missing) {
-    system_.record.platformId = platformId;
+    system_.version.platformId = platformId;
     EXPECT_EQ(ClsOPSYS(system_, registry_).PlatformID(), name) << platformId;
   }
   registry_.WriteString(kNtKey, L"ProductName", L"Windows 7 Professional");
@@ -99,7 +99,7 @@ TEST_F(OsVersion, PlatformIdIsTheProductNameOfTheFamily) {
                                                         {0, L"Microsoft Windows 3.1"},
                                                         {3, L""}};
   for (auto [platformId, name] : stored) {
-    system_.record.platformId = platformId;
+    system_.version.platformId = platformId;
     EXPECT_EQ(ClsOPSYS(system_, registry_).PlatformID(), name) << platformId;
   }
 }

@@ -4,16 +4,16 @@
 
 #include "platform/Platform.h"
 #include "platform/Text.h"
-#include "system/FakeSystemInfo.h"
+#include "support/FakeSystemInfo.h"
 
 namespace cofrix::system {
 namespace {
 
 TEST(SpecialFolders, GivesTheShellPathInLowerCaseCutAtItsFirstNul) {
-  test::systemfakes::FakeSystemInfo shell;
-  shell.specialFolders[csidl::kDesktopDirectory] = L"C:\\Users\\Usuario\\Desktop";
-  shell.specialFolders[csidl::kPersonal] = L"D:\\USUÁRIOS\\Ações";
-  shell.specialFolders[csidl::kCommonPictures] = std::wstring(L"C:\\Fotos\0\0\0X", 12);
+  test::FakeSystemInfo shell;
+  shell.folders[csidl::kDesktopDirectory] = L"C:\\Users\\Usuario\\Desktop";
+  shell.folders[csidl::kPersonal] = L"D:\\USUÁRIOS\\Ações";
+  shell.folders[csidl::kCommonPictures] = std::wstring(L"C:\\Fotos\0\0\0X", 12);
   EXPECT_EQ(GetSpecialFolderPath(shell, csidl::kDesktopDirectory), L"c:\\users\\usuario\\desktop");
   EXPECT_EQ(GetSpecialFolderPath(shell, csidl::kPersonal), L"d:\\usuários\\ações");
   EXPECT_EQ(GetSpecialFolderPath(shell, csidl::kCommonPictures), L"c:\\fotos");

@@ -9,8 +9,8 @@
 
 #include "password/SettingsStore.h"
 #include "platform/Platform.h"
-#include "platform/Shell.h"
 #include "platform/Text.h"
+#include "support/RecordingShell.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
@@ -25,21 +25,6 @@ using Kind = forms::TranscriptRecord::Kind;
 constexpr wchar_t kRestartNotice[] =
     L"A alteração do ícone terá efeito na próxima vez que o Windows for iniciado";
 constexpr wchar_t kMissing[] = L"<missing>";
-
-class RecordingShell : public platform::Shell {
- public:
-  bool OpenInExplorer(const std::wstring& folder) override {
-    explored.push_back(folder);
-    return succeeds;
-  }
-  bool OpenDocument(const std::wstring& path) override {
-    documents.push_back(path);
-    return succeeds;
-  }
-  std::vector<std::wstring> explored;
-  std::vector<std::wstring> documents;
-  bool succeeds = true;
-};
 
 // The machine's class keys as a user without administrator rights meets them once
 // refuseClasses is set: readable, while every change below HKEY_CLASSES_ROOT is refused.
@@ -154,7 +139,7 @@ class Form1Test : public testing::Test {
   test::ScopedRegistry scoped{backing.registry(), backing.scope()};
   GuardedClassesRoot guarded{scoped};
   system::clsRegistryAccess registry{guarded, platform::HostPlatform().files};
-  RecordingShell shell;
+  test::RecordingShell shell;
   common::GlobalState state;
   forms::HeadlessRenderer renderer;
   forms::Desktop desktop{renderer};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -64,12 +65,6 @@ class NoProgress : public ProgressValue {
   void SetValue(int) override {}
 };
 
-class ManualClock : public platform::Clock {
- public:
-  double Seconds() override { return now; }
-  double now = 0;
-};
-
 struct RuleCase {
   const char* name;
   std::vector<Step> steps;
@@ -100,7 +95,7 @@ TEST(DownloaderRules, ACompletionCountsOnlyAfterEveryAnnouncedByte) {
     platform::FileSystem& files = platform::HostPlatform().files;
     ScriptedHttp http(files);
     http.steps = c.steps;
-    ManualClock clock;
+    test::FakeClock clock;
     DL control({http, files, system, registryAccess, clock, platform::HostPlatform().events});
     const std::wstring destination = test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe";
     files.WriteAll(destination, "old");
@@ -120,15 +115,8 @@ TEST(DownloaderRules, ATimeOutCancelsTheReadAndIgnoresItsLateEvents) {
   test::FakeSystemInfo system;
   platform::FileSystem& files = platform::HostPlatform().files;
   ScriptedHttp http(files);
-  class TickingPump : public platform::EventPump {
-   public:
-    explicit TickingPump(ManualClock& ticked) : clock(ticked) {}
-    void ProcessPendingEvents() override { clock.now += 1; }
-    ManualClock& clock;
-  };
-  ManualClock clock;
-  TickingPump pump(clock);
-  DL control({http, files, system, registryAccess, clock, pump});
+  test::FakeClock clock(0, 1);  // a second per pass over events
+  DL control({http, files, system, registryAccess, clock, clock});
   const std::wstring destination = test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe";
   NoProgress progress;
 

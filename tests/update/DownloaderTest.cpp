@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
@@ -21,24 +22,6 @@ namespace cofrix::update {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A clock that moves only when the test moves it.
-class StepClock : public platform::Clock {
- public:
-  double Seconds() override { return now; }
-  double now = 1000;
-};
-
-// Window events of a test: whatever the test wants done in each pass.
-class ScriptedPump : public platform::EventPump {
- public:
-  void ProcessPendingEvents() override {
-    ++passes;
-    if (onPass) onPass();
-  }
-  std::function<void()> onPass;
-  int passes = 0;
-};
 
 class RecordingProgress : public ProgressValue {
  public:
@@ -63,7 +46,7 @@ class DownloaderTest : public testing::Test {
   }
 
   DL MakeControl(platform::Clock& clock) {
-    return DL({*http, platform::HostPlatform().files, system, registryAccess, clock, pump});
+    return DL({*http, platform::HostPlatform().files, system, registryAccess, clock, time});
   }
 
   std::vector<std::string> FilesInTemp() const {
@@ -86,7 +69,9 @@ class DownloaderTest : public testing::Test {
   system::clsRegistryAccess registryAccess;
   test::FakeSystemInfo system;
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
-  ScriptedPump pump;
+  // The window events of a test: whatever the test wants done in each pass; and a clock
+  // that moves only when the test moves it.
+  test::FakeClock time{1000};
   test::LoopbackServer server;
 };
 
@@ -126,20 +111,19 @@ TEST_F(DownloaderTest, AskTheServerNotACache) {
 TEST_F(DownloaderTest, ASilentServerTimesOutAndALaterRequestOnTheSameControlStillWorks) {
   server.Serve("/silent", test::Silent());
   server.Serve("/answer", test::Ok("!*!ok!*!"));
-  StepClock clock;
-  pump.onPass = [&] {
+  time.onPass = [&] {
     // Time runs only once the server holds the request, so the wait is for its silence.
-    if (!server.Requests().empty()) clock.now += 1;
+    if (!server.Requests().empty()) time.now += 1;
   };
-  DL control = MakeControl(clock);
+  DL control = MakeControl(time);
   EXPECT_EQ(control.GetConteudo(server.Url("/silent")), L"");
   EXPECT_TRUE(control.TimedOutMark());
   EXPECT_EQ(control.ReadStatus(), read_status::kRunning);
   EXPECT_FALSE(control.HasPendingRead(L"Id"));
   // Eight seconds without data are allowed; the ninth ends it.
-  EXPECT_GE(clock.now, 1009);
+  EXPECT_GE(time.now, 1009);
 
-  pump.onPass = nullptr;
+  time.onPass = nullptr;
   EXPECT_EQ(control.GetConteudo(server.Url("/answer")), L"!*!ok!*!\r\n");
   EXPECT_FALSE(control.TimedOutMark());
   ExpectNothingLeftOnceTheServerLetsGo();
@@ -209,14 +193,14 @@ TEST_F(DownloaderTest, PlainHttpAwayFromThisMachineIsRefusedAtOnce) {
     EXPECT_EQ(control.Download(url, test::WindowsPathOf(temp.path() / "x.exe"), progress),
               read_status::kFailed);
   }
-  EXPECT_EQ(pump.passes, 0);
+  EXPECT_EQ(time.passes, 0);
   EXPECT_TRUE(FilesInTemp().empty());
 }
 
 TEST_F(DownloaderTest, CancellingFromAWindowEventEndsWithStatus2) {
   server.Serve("/slow", test::Silent());
   DL control = MakeControl(platform::HostPlatform().clock);
-  pump.onPass = [&] {
+  time.onPass = [&] {
     if (!server.Requests().empty()) control.CancelDownload();
   };
   RecordingProgress progress;

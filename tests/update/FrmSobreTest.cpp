@@ -80,8 +80,9 @@ TEST_F(FrmSobreTest, TheSupportLinkOpensTheMakersPageAndOkCloses) {
   FrmSobre window(desktop, Context());
   renderer.Feed(L"click Label7\nclick Command1");
   window.Show();
-  EXPECT_EQ(shell.opened, std::vector<std::wstring>{
-                              MakerSite() + L"/html/suporte.php?programa=Cofrix"});
+  EXPECT_EQ(shell.documents, std::vector<std::wstring>{
+                                 MakerSite() + L"/html/suporte.php?programa=Cofrix"});
+  EXPECT_TRUE(shell.explored.empty());
   EXPECT_FALSE(window.form().IsLoaded());
   EXPECT_EQ(renderer.answersLeft(), 0u);
 }
@@ -117,8 +118,8 @@ TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
                             L"Deseja atualizar para a versão 1.6.0 agora?",
                             L"O Cofrix será fechado para que a atualização seja feita."}));
   EXPECT_EQ(endedWith, 1);
-  ASSERT_EQ(shell.openedHidden.size(), 1u);
-  EXPECT_EQ(shell.openedHidden[0], test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
+  ASSERT_EQ(shell.hiddenDocuments.size(), 1u);
+  EXPECT_EQ(shell.hiddenDocuments[0], test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
 }
 
 TEST_F(FrmSobreTest, AFailedUpdateLeavesTheAboutWindowUsableForAFreshTry) {

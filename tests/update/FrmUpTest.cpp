@@ -54,7 +54,7 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheInstallerAndEndsWithCode1) {
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"O Cofrix será fechado para que a atualização seja feita."});
   EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
-  EXPECT_EQ(shell.openedHidden, std::vector<std::wstring>{window.InstallerPath()});
+  EXPECT_EQ(shell.hiddenDocuments, std::vector<std::wstring>{window.InstallerPath()});
   EXPECT_EQ(endedWith, 1);
   std::ifstream file(installerFile, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
@@ -89,7 +89,7 @@ TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
     EXPECT_EQ(Messages().back(), DownloadFailedMessage());
     EXPECT_FALSE(window.form().IsLoaded());
     EXPECT_TRUE(FilesInTemp().empty());
-    EXPECT_TRUE(shell.openedHidden.empty());
+    EXPECT_TRUE(shell.hiddenDocuments.empty());
     EXPECT_FALSE(endedWith);
   }
 }

@@ -14,6 +14,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/HostPaths.h"
 #include "support/LoopbackServer.h"
+#include "support/RecordingShell.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
@@ -25,26 +26,9 @@
 
 namespace cofrix::test {
 
-class RecordingShell : public platform::Shell {
- public:
-  bool OpenInExplorer(const std::wstring& folder) override {
-    opened.push_back(folder);
-    return true;
-  }
-  bool OpenDocument(const std::wstring& path) override {
-    opened.push_back(path);
-    return true;
-  }
-  bool OpenDocumentHidden(const std::wstring& path) override {
-    openedHidden.push_back(path);
-    return true;
-  }
-  std::vector<std::wstring> opened;
-  std::vector<std::wstring> openedHidden;
-};
-
 // The desktop's virtual clock with each of its milliseconds taken as a second, so that a
-// wait of half a minute costs some thirty passes.
+// wait of half a minute costs some thirty passes. Kept apart from FakeClock because its time
+// is the desktop's own, which the desktop's event loop moves.
 class SecondsPerPassClock : public platform::Clock {
  public:
   explicit SecondsPerPassClock(forms::Desktop& desktop) : desktop_(desktop) {}

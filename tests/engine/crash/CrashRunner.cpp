@@ -93,7 +93,7 @@ int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   CrashingFileSystem files(host.files, counter);
   CrashingProcesses processes(host.processes, counter);
   RecordingShell shell;
-  VirtualTime time;
+  FakeClock time{0, 0.001};
   FakeSystemInfo system;
   system.environment[L"TEMP"] = host.system.Environment(L"TEMP");
   system.folders[0x10] = host.system.Environment(L"TEMP");

@@ -58,7 +58,7 @@ TEST_F(RealLock, ProtectLocksAndUnprotectGivesTheSameTreeBack) {
   EXPECT_FALSE(fs::exists(protectedPath));
   ASSERT_TRUE(CanList(plainPath));
   EXPECT_EQ(test::TreeSnapshot::Of(plainPath), before);  // the former desktop.ini included
-  EXPECT_EQ(h.shell.opened, std::vector<std::wstring>{test::WindowsPathOf(plainPath)});
+  EXPECT_EQ(h.shell.explored, std::vector<std::wstring>{test::WindowsPathOf(plainPath)});
 }
 
 TEST_F(RealLock, CollisionsGetTheFirstFreeNumber) {
