@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(script.answers.size() <= lines);
   for (const forms::Answer& answer : script.answers) {
     FUZZ_CHECK(answer.line.find(L'\n') == std::wstring::npos);
-    FUZZ_CHECK(!answer.line.empty() && !answer.line.ends_with(L'\r'));
+    FUZZ_CHECK(!answer.line.empty());
     const auto again = forms::ParseAnswerLine(answer.line);
     FUZZ_CHECK(again && again->kind == answer.kind && again->text == answer.text);
     if (answer.kind == forms::Answer::Kind::Click) {

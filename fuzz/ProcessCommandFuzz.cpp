@@ -1,8 +1,6 @@
 // The request the shell passes on the command line, from its normalisation to the port:
 // every port is in memory, so a run touches no disk. Whatever the request, a password the
 // user refused changes nothing, and no file of the user's is ever lost.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -75,9 +73,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cofrix;
   using namespace cofrix::fuzz;
-  FuzzedDataProvider input(data, size);
-  const uint8_t choices = input.ConsumeIntegral<uint8_t>();
-  const std::wstring commandLine = Wide(input.ConsumeRemainingBytesAsString());
+  // The first byte chooses the user's answers and the system's facts; the rest is the line.
+  if (size == 0) return 0;
+  const uint8_t choices = data[0];
+  const std::wstring commandLine = Wide({reinterpret_cast<const char*>(data) + 1, size - 1});
 
   MemoryFileSystem files;
   Populate(files);

@@ -1,6 +1,7 @@
 // Whatever point a protect or an unprotect is killed at, unprotecting the folder afterwards
 // (or protecting and then unprotecting it) gives back every entry with its content.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,8 @@ fs::path WhereIs(const fs::path& plain) {
 }
 
 TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
+  // As root a protect never locks, so it rolls back instead of leaving a folder to recover.
+  if (geteuid() == 0) GTEST_SKIP() << "root is never denied; run as an ordinary user";
   test::TempFolder tmp;
   platform::SetProcessEnvironment(L"COFRIX_REGISTRY", platform::Utf8ToWide((tmp.path() / "registry").string()));
   const unsigned seed = std::random_device{}();
