@@ -47,15 +47,15 @@ count_google_test_log() {
 
 # Tests that need a real lock run as an ordinary user: as root nothing is ever denied. The
 # suites and the programs they start are copied where that user can reach them, since the
-# work tree may lie in a folder closed to others.
+# work tree may lie in a folder closed to others. The build folder is build/host unless given.
 run_unprivileged_suites() {
-  local runner=() stage=build/host/bin
+  local bin=${1:-build/host}/bin
+  local runner=() stage=$bin
   if [ "$(id -u)" -eq 0 ]; then
     id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
     runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
     stage=$(mktemp -d /tmp/cofrix-unprivileged.XXXXXX)
-    cp build/host/bin/*_unprivileged_tests build/host/bin/fileacl build/host/bin/engine_crash_runner \
-      build/host/bin/cofrix "$stage/"
+    cp "$bin"/*_unprivileged_tests "$bin/fileacl" "$bin/engine_crash_runner" "$bin/cofrix" "$stage/"
     chmod 755 "$stage"
   fi
   local suite log
@@ -68,7 +68,7 @@ run_unprivileged_suites() {
     count_google_test_log "$log"
     rm -f "$log"
   done
-  [ "$stage" = build/host/bin ] || rm -rf "$stage"
+  [ "$stage" = "$bin" ] || rm -rf "$stage"
 }
 
 # The native window renderer's tests need a display, which the Wine suite above runs without
@@ -111,6 +111,37 @@ source scripts/wine-env.sh
 run_suite "Windows build under Wine" ctest --test-dir build/windows --output-on-failure -j 2
 run_native_window_tests
 run_windows_end_to_end
+
+# The Linux build once more with the address and undefined-behaviour checkers and the C++
+# library's assertions: every Linux suite, the unprivileged ones included, stops at the
+# first report.
+run_sanitized_suites() {
+  [ -f build/sanitize/build.ninja ] || cmake --preset sanitize >/dev/null
+  cmake --build build/sanitize -j "$(nproc)"
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  run_suite "Linux build with sanitizers" \
+    ctest --test-dir build/sanitize --output-on-failure -j 2 -LE unprivileged
+  run_unprivileged_suites build/sanitize
+}
+
+# Every fuzzing harness for half a minute: one result a harness, failed when it found
+# anything (the input is kept in build/fuzz/findings/).
+run_fuzzing() {
+  local log ok bad
+  log=$(mktemp)
+  echo "== fuzzing"
+  if ! fuzz/run 30 2>&1 | tee "$log"; then status=1; fi
+  ok=$(grep -cE '^[a-z_]+ +cpu .* findings 0$' "$log" || true)
+  bad=$(grep -cE '^[a-z_]+ +cpu .* findings [1-9]' "$log" || true)
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  ((ok + bad > 0)) || status=1
+  rm -f "$log"
+}
+
+run_sanitized_suites
+run_fuzzing
 
 echo "${passed} passed, ${failed} failed"
 exit "$status"
