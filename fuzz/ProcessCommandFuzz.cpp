@@ -51,7 +51,8 @@ void Populate(MemoryFileSystem& files) {
 std::vector<std::pair<std::wstring, std::string>> UserFiles(const MemoryFileSystem& files) {
   std::vector<std::pair<std::wstring, std::string>> found;
   for (const auto& [key, entry] : files.entries()) {
-    if (entry.folder || key.ends_with(L"\\DESKTOP.INI") || key.ends_with(L"\\DESKTOP.OLD")) continue;
+    const bool marker = key.ends_with(L"\\DESKTOP.INI") || key.ends_with(L"\\DESKTOP.OLD");
+    if (entry.folder || marker) continue;
     found.emplace_back(entry.path.substr(entry.path.rfind(L'\\') + 1), entry.content);
   }
   std::sort(found.begin(), found.end());

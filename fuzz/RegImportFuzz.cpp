@@ -1,6 +1,7 @@
 // Whole REGEDIT4 files imported into the Linux registry store in a temporary folder. What
-// an import leaves, exported and imported into an empty store, exports again as the very
-// same text: an export always imports in full and gives back every key and value.
+// an import leaves, exported and imported into an empty store, exports again as the same
+// text: an export always imports in full and gives back every key and value, but for an
+// empty default value, which the format reads as none.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "support/Fuzz.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
+#include "system/RegFile.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::fuzz {
@@ -39,6 +41,17 @@ std::vector<std::string> ExportAll(system::clsRegistryAccess& registry, const fs
   return texts;
 }
 
+// The one thing an export does not give back: an empty default value is written as such,
+// but an empty default-value line imports as the removal of the default value.
+std::string WithoutEmptyDefaults(std::string text) {
+  constexpr std::string_view kEmptyDefault = "\r\n@=\"\"\r\n";
+  for (size_t at = text.find(kEmptyDefault); at != std::string::npos;
+       at = text.find(kEmptyDefault, at)) {
+    text.erase(at + 2, kEmptyDefault.size() - 2);
+  }
+  return text;
+}
+
 // A key name holding a line break cannot be written on its key line.
 bool HoldsLoneLineBreak(std::string_view bytes) {
   for (size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
@@ -63,7 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::posix::SqliteRegistry first((root / "first").string());
   system::clsRegistryAccess firstAccess(first, platform::HostPlatform().files);
-  firstAccess.ImportFromReg(test::WindowsPathOf(root / "input.reg"));
+  const int32_t imported = firstAccess.ImportFromReg(test::WindowsPathOf(root / "input.reg"));
+  // A file understood only in part changes nothing: the store is not even created.
+  if (!system::regfile::Parse(platform::AnsiToWide(bytes))) {
+    FUZZ_CHECK(imported == 0);
+    FUZZ_CHECK(!fs::exists(root / "first"));
+    return 0;
+  }
   const std::vector<std::string> exported = ExportAll(firstAccess, root / "exported");
 
   platform::posix::SqliteRegistry second((root / "second").string());
@@ -78,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<std::string> again = ExportAll(secondAccess, root / "again");
   for (size_t i = 0; i < std::size(kRoots); ++i) {
-    if (!exported[i].empty()) FUZZ_CHECK(again[i] == exported[i]);
+    if (!exported[i].empty()) FUZZ_CHECK(again[i] == WithoutEmptyDefaults(exported[i]));
   }
   return 0;
 }

@@ -209,7 +209,8 @@ uint32_t EmptyRegistry::DeleteValue(platform::RegHandle, const std::string&) {
 uint32_t EmptyRegistry::EnumKey(platform::RegHandle, uint32_t, std::string*) {
   return kInvalidHandle;
 }
-uint32_t EmptyRegistry::EnumValue(platform::RegHandle, uint32_t, std::string*, platform::RegValue*) {
+uint32_t EmptyRegistry::EnumValue(platform::RegHandle, uint32_t, std::string*,
+                                  platform::RegValue*) {
   return kInvalidHandle;
 }
 uint32_t EmptyRegistry::QueryValue(platform::RegHandle, const std::string&, platform::RegValue*) {

@@ -59,7 +59,8 @@ class MemoryFileSystem : public platform::FileSystem {
 // Holds no key: every call fails as for a missing key.
 class EmptyRegistry : public platform::Registry {
  public:
-  uint32_t OpenKey(platform::RegHandle, const std::string&, uint32_t, platform::RegHandle*) override;
+  uint32_t OpenKey(platform::RegHandle, const std::string&, uint32_t,
+                   platform::RegHandle*) override;
   uint32_t CreateKey(platform::RegHandle, const std::string&, platform::RegHandle*) override;
   uint32_t CloseKey(platform::RegHandle) override;
   uint32_t DeleteKey(platform::RegHandle, const std::string&) override;
