@@ -122,7 +122,9 @@ run_sanitized_suites() {
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   run_suite "Linux build with sanitizers" \
     ctest --test-dir build/sanitize --output-on-failure -j 2 -LE unprivileged
-  run_unprivileged_suites build/sanitize
+  # Each of the recovery test's trials starts a few checked processes: a sixth of them is
+  # enough to look for memory faults.
+  COFRIX_RECOVERY_TRIALS=50 run_unprivileged_suites build/sanitize
 }
 
 # Every fuzzing harness for half a minute: one result a harness, failed when it found

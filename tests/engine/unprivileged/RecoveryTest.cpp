@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,14 @@ using namespace platform::attr;
 
 constexpr int kTrials = 300;
 constexpr int kCrashed = 86;
+
+// COFRIX_RECOVERY_TRIALS lowers the count where every process is slow to start, as in the
+// sanitized build, which looks for memory faults rather than for more places to stop at.
+int TrialCount() {
+  const char* chosen = std::getenv("COFRIX_RECOVERY_TRIALS");
+  const int trials = chosen != nullptr ? std::atoi(chosen) : 0;
+  return trials > 0 ? trials : kTrials;
+}
 
 const wchar_t* const kNames[] = {L"Fotos", L"ação", L"Relatório final", L"música",
                                  L"a b  c", L"ÍNDICE", L"x", L"Документ", L"dados.bin"};
@@ -103,7 +112,8 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
   int crashed = 0;
   size_t entriesChecked = 0;
 
-  for (int trial = 0; trial < kTrials; ++trial) {
+  const int trials = TrialCount();
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", trial " << trial);
 
     const fs::path plain = tmp.path() / test::HostName(L"Pasta de teste " + std::to_wstring(trial));
@@ -132,9 +142,9 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
     entriesChecked += after.size();
     fs::remove_all(plain);
   }
-  std::cout << "recovery: " << kTrials << " trials (" << crashed << " killed mid-request), "
+  std::cout << "recovery: " << trials << " trials (" << crashed << " killed mid-request), "
             << entriesChecked << " entries checked, seed " << seed << "\n";
-  EXPECT_GT(crashed, kTrials / 2);
+  EXPECT_GT(crashed, trials / 2);
 }
 
 }  // namespace
