@@ -16,6 +16,8 @@ packages=(
   sox
   # running tests as an unprivileged user
   passwd util-linux
+  # the fuzzing harnesses (libFuzzer) and readable sanitizer reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

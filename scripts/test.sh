@@ -3,7 +3,9 @@
 # and ends with one summary line. Without arguments every part runs; otherwise the parts
 # named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
 # tests under Wine, the native windows on a virtual display), e2e (the Windows program end
-# to end under Wine). A randomised test prints its seed; COFRIX_TEST_SEED replays it.
+# to end under Wine), sanitize (the Linux tests again under the address and undefined-
+# behaviour checkers), fuzz (every fuzzing harness for half a minute). A randomised test
+# prints its seed; COFRIX_TEST_SEED replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,15 +48,15 @@ run_google_test() {
 
 # Tests that need a real lock run as an ordinary user: as root nothing is ever denied. The
 # suites and the programs they start are copied where that user can reach them, since the
-# work tree may lie in a folder closed to others.
+# work tree may lie in a folder closed to others. The build folder is build/host unless given.
 run_unprivileged_suites() {
-  local runner=() stage=$PWD/build/host/bin
+  local bin=$PWD/${1:-build/host}/bin
+  local runner=() stage=$bin
   if [ "$(id -u)" -eq 0 ]; then
     id cofrixtest >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin cofrixtest
     runner=(setpriv --reuid=cofrixtest --regid=cofrixtest --clear-groups env HOME=/tmp TMPDIR=/tmp)
     stage=$(mktemp -d /tmp/cofrix-unprivileged.XXXXXX)
-    cp build/host/bin/*_unprivileged_tests build/host/bin/fileacl build/host/bin/engine_crash_runner \
-      build/host/bin/cofrix "$stage/"
+    cp "$bin"/*_unprivileged_tests "$bin/fileacl" "$bin/engine_crash_runner" "$bin/cofrix" "$stage/"
     chmod 755 "$stage"
   fi
   local suite
@@ -63,7 +65,7 @@ run_unprivileged_suites() {
     echo "== $(basename "$suite") as $("${runner[@]}" id -un)"
     run_google_test "$stage" "${runner[@]}" "$suite"
   done
-  [ "$stage" = "$PWD/build/host/bin" ] || rm -rf "$stage"
+  [ "$stage" = "$bin" ] || rm -rf "$stage"
 }
 
 # The native window renderer's tests need a display, which the Wine suite above runs without
@@ -115,19 +117,49 @@ run_e2e() {
   run_windows_end_to_end
 }
 
+# The Linux build once more with the address and undefined-behaviour checkers and the C++
+# library's assertions: every Linux suite, the unprivileged ones included, stops at the
+# first report.
+run_sanitize() {
+  [ -f build/sanitize/build.ninja ] || cmake --preset sanitize >/dev/null
+  cmake --build build/sanitize -j "$(nproc)"
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  run_suite "Linux build with sanitizers" build/sanitize -LE unprivileged
+  # Each of the recovery test's trials starts a few checked processes: a sixth of them is
+  # enough to look for memory faults.
+  COFRIX_RECOVERY_TRIALS=50 run_unprivileged_suites build/sanitize
+}
+
+# Every fuzzing harness for half a minute: one result a harness, failed when it found
+# anything (the input is kept in build/fuzz/findings/).
+run_fuzz() {
+  local log ok bad
+  log=$(mktemp)
+  echo "== fuzzing"
+  if ! fuzz/run 30 2>&1 | tee "$log"; then status=1; fi
+  ok=$(grep -cE '^[a-z_]+ +cpu .* findings 0$' "$log" || true)
+  bad=$(grep -cE '^[a-z_]+ +cpu .* findings [1-9]' "$log" || true)
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  ((ok + bad > 0)) || status=1
+  rm -f "$log"
+}
+
 parts=("$@")
-((${#parts[@]})) || parts=(host windows e2e)
+((${#parts[@]})) || parts=(host windows e2e sanitize fuzz)
 builds=()
 for part in "${parts[@]}"; do
   case "$part" in
     host) builds+=(host) ;;
     windows | e2e) [[ " ${builds[*]} " == *" windows "* ]] || builds+=(windows) ;;
-    *) echo "usage: scripts/test.sh [host] [windows] [e2e]" >&2; exit 2 ;;
+    sanitize | fuzz) ;;
+    *) echo "usage: scripts/test.sh [host] [windows] [e2e] [sanitize] [fuzz]" >&2; exit 2 ;;
   esac
 done
 
 scripts/setup.sh
-scripts/build.sh "${builds[@]}"
+((${#builds[@]} == 0)) || scripts/build.sh "${builds[@]}"
 for part in "${parts[@]}"; do "run_$part"; done
 
 echo "${passed} passed, ${failed} failed"

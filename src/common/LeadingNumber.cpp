@@ -1,7 +1,9 @@
 #include "common/LeadingNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace cofrix::common {
@@ -44,6 +46,30 @@ std::string NumberPrefix(std::wstring_view text) {
   return number;
 }
 
+// Whether a number is below one in size: the power of ten of its first significant digit
+// ("120" has 2, "0.05" has -2) and its exponent add up to less than zero. Neither zeros after
+// the point nor the sign of the exponent alone tell it.
+bool IsBelowOne(std::string_view number) {
+  const size_t mark = number.find('e');
+  const std::string_view digits = number.substr(0, mark);
+  const size_t point = std::min(digits.find('.'), digits.size());
+  const size_t first = digits.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;
+  int64_t order = first < point ? static_cast<int64_t>(point - first) - 1
+                                : -static_cast<int64_t>(first - point);
+  if (mark != std::string_view::npos) {
+    std::string_view exponent = number.substr(mark + 1);
+    const bool negative = exponent.starts_with('-');
+    if (negative || exponent.starts_with('+')) exponent.remove_prefix(1);
+    // Past this bound no count of digits before or after the point can make up for it.
+    constexpr int64_t kLimit = int64_t{1} << 48;
+    int64_t size = 0;
+    for (char digit : exponent) size = std::min(size * 10 + (digit - '0'), kLimit);
+    order += negative ? -size : size;
+  }
+  return order < 0;
+}
+
 }  // namespace
 
 double ParseLeadingNumber(std::wstring_view text) {
@@ -59,8 +85,7 @@ double ParseLeadingNumber(std::wstring_view text) {
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error == std::errc::result_out_of_range) {
     // Too large or too small for a double: what is left matters only by its size.
-    bool tiny = number.find("e-") != std::string::npos;
-    value = tiny ? 0.0 : HUGE_VAL;
+    value = IsBelowOne(number) ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
 }

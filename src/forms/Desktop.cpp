@@ -1,6 +1,10 @@
 #include "forms/Desktop.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Text.h"
 
 namespace cofrix::forms {
 
@@ -25,7 +29,14 @@ std::vector<std::wstring> SplitMessageLines(std::wstring_view text) {
 
 Desktop::Desktop(Renderer& renderer) : renderer_(renderer) {}
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+  if (forms_.empty()) return;
+  std::fprintf(stderr, "a desktop was destroyed before its form %s\n",
+               platform::WideToUtf8(forms_.front()->name()).c_str());
+  std::abort();
+}
+
+void Desktop::Adopt(Form& form) { forms_.push_back(&form); }
 
 std::optional<size_t> Desktop::IndexOf(const Form& form) const {
   for (size_t i = 0; i < loaded_.size(); ++i) {
@@ -141,6 +152,7 @@ void Desktop::Unload(Form& form) {
 }
 
 void Desktop::Forget(Form& form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
   Entry* entry = Find(form);
   if (entry != nullptr) {
     const bool shown = entry->shown;

@@ -23,6 +23,9 @@ std::vector<std::wstring> SplitMessageLines(std::wstring_view text);
 class Desktop final : public MessageBoxes, private InputSink {
  public:
   explicit Desktop(Renderer& renderer);
+  // A desktop outlives every form made on it: a form refers to its desktop to its end, so a
+  // desktop that goes first ends the process, naming the form, rather than leave the form
+  // to call into freed memory.
   ~Desktop() override;
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -56,7 +59,8 @@ class Desktop final : public MessageBoxes, private InputSink {
   platform::Clock& clock() { return clock_; }
   platform::EventPump& events() { return pump_; }
 
-  // Called by a form that is destroyed: no event reaches it afterwards.
+  // Called by a form as it is made, and as it is destroyed: no event reaches it afterwards.
+  void Adopt(Form& form);
   void Forget(Form& form);
 
  private:
@@ -99,6 +103,7 @@ class Desktop final : public MessageBoxes, private InputSink {
   Renderer& renderer_;
   DesktopClock clock_{*this};
   DesktopPump pump_{*this};
+  std::vector<Form*> forms_;    // every form made on this desktop and not yet destroyed
   std::vector<Entry> loaded_;   // in load order
   std::vector<Form*> modal_;    // the modal stack, innermost last
 };

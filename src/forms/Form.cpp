@@ -4,7 +4,9 @@
 
 namespace cofrix::forms {
 
-Form::Form(Desktop& desktop, std::wstring name) : desktop_(desktop), name_(std::move(name)) {}
+Form::Form(Desktop& desktop, std::wstring name) : desktop_(desktop), name_(std::move(name)) {
+  desktop_.Adopt(*this);
+}
 
 // A form destroyed while loaded must not stay in the desktop's lists.
 Form::~Form() { desktop_.Forget(*this); }

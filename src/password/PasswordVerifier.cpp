@@ -19,12 +19,6 @@ constexpr size_t kHashBytes = 32;
 constexpr uint32_t kMinIterations = 1000;
 constexpr uint32_t kMaxIterations = 10000000;
 
-struct ParsedVerifier {
-  uint32_t iterations = 0;
-  std::vector<uint8_t> salt;
-  std::vector<uint8_t> hash;
-};
-
 std::optional<std::vector<uint8_t>> HashOf(const std::wstring& password,
                                            std::span<const uint8_t> salt, uint32_t iterations) {
   return platform::Pbkdf2HmacSha256(platform::WideToUtf8(platform::ToLower(password)), salt,
@@ -40,7 +34,17 @@ std::optional<uint32_t> ParseIterations(std::string_view text) {
   return value;
 }
 
-std::optional<ParsedVerifier> Parse(const std::wstring& verifier) {
+// Takes as long for a hash that differs in its first byte as for one that differs in its last.
+bool EqualInConstantTime(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+  if (a.size() != b.size()) return false;
+  volatile uint8_t difference = 0;
+  for (size_t i = 0; i < a.size(); ++i) difference = difference | (a[i] ^ b[i]);
+  return difference == 0;
+}
+
+}  // namespace
+
+std::optional<VerifierParts> ParseVerifier(const std::wstring& verifier) {
   std::string text;
   for (wchar_t character : verifier) {
     if (character < 0x21 || character > 0x7E) return std::nullopt;
@@ -61,18 +65,14 @@ std::optional<ParsedVerifier> Parse(const std::wstring& verifier) {
   auto hash = Base64Decode(fields[3]);
   if (!iterations || !salt || !hash) return std::nullopt;
   if (salt->size() != kVerifierSaltBytes || hash->size() != kHashBytes) return std::nullopt;
-  return ParsedVerifier{*iterations, std::move(*salt), std::move(*hash)};
+  return VerifierParts{*iterations, std::move(*salt), std::move(*hash)};
 }
 
-// Takes as long for a hash that differs in its first byte as for one that differs in its last.
-bool EqualInConstantTime(std::span<const uint8_t> a, std::span<const uint8_t> b) {
-  if (a.size() != b.size()) return false;
-  volatile uint8_t difference = 0;
-  for (size_t i = 0; i < a.size(); ++i) difference = difference | (a[i] ^ b[i]);
-  return difference == 0;
+std::wstring VerifierText(const VerifierParts& parts) {
+  std::string text = std::string(kScheme) + "$" + std::to_string(parts.iterations) + "$" +
+                     Base64Encode(parts.salt) + "$" + Base64Encode(parts.hash);
+  return std::wstring(text.begin(), text.end());
 }
-
-}  // namespace
 
 std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password) {
   std::array<uint8_t, kVerifierSaltBytes> salt{};
@@ -85,13 +85,12 @@ std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password,
                                                  uint32_t iterations) {
   auto hash = HashOf(password, salt, iterations);
   if (!hash) return std::nullopt;
-  std::string text = std::string(kScheme) + "$" + std::to_string(iterations) + "$" +
-                     Base64Encode(salt) + "$" + Base64Encode(*hash);
-  return std::wstring(text.begin(), text.end());
+  return VerifierText(
+      {iterations, std::vector<uint8_t>(salt.begin(), salt.end()), std::move(*hash)});
 }
 
 bool VerifyPassword(const std::wstring& typed, const std::wstring& verifier) {
-  auto parsed = Parse(verifier);
+  auto parsed = ParseVerifier(verifier);
   if (!parsed) return false;
   auto hash = HashOf(typed, parsed->salt, parsed->iterations);
   return hash && EqualInConstantTime(*hash, parsed->hash);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cofrix::password {
 
@@ -18,6 +19,19 @@ std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password);
 std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password,
                                                  std::span<const uint8_t> salt,
                                                  uint32_t iterations);
+
+// A verifier's fields. The text form is canonical: one text for each verifier.
+struct VerifierParts {
+  uint32_t iterations = 0;
+  std::vector<uint8_t> salt;
+  std::vector<uint8_t> hash;
+  bool operator==(const VerifierParts&) const = default;
+};
+
+// The fields of a verifier of the exact form above (a count within the accepted bounds, a
+// salt of kVerifierSaltBytes and a 32-byte hash); nothing for any other text.
+std::optional<VerifierParts> ParseVerifier(const std::wstring& verifier);
+std::wstring VerifierText(const VerifierParts& parts);
 
 // True when the typed text, lower-cased but otherwise as typed, matches the verifier.
 // A verifier that is not of the exact form above matches nothing.

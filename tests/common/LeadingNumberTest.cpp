@@ -27,6 +27,23 @@ TEST(LeadingNumber, ReadsOnlyTheLeadingNumber) {
   EXPECT_TRUE(std::isinf(ParseLeadingNumber(L"1e400")));
 }
 
+// Out of a double's range, a number's size decides, not how it is written: many digits
+// before an exponent that lowers them, or many zeros after the point, are no exponent.
+TEST(LeadingNumber, ANumberOutOfRangeIsReadByItsSize) {
+  const std::wstring zeros(400, L'0');
+  const std::pair<std::wstring, double> cases[] = {
+      {L"0." + zeros + L"1", 0},          {L"-0." + zeros + L"1", 0},
+      {L"1" + zeros + L"e-5", HUGE_VAL},  {L"1" + zeros + L".5e-50", HUGE_VAL},
+      {L"0." + zeros + L"1e+50", 0},      {L"0." + zeros + L"1e+500", 1e99},
+      {L"1e-99999999999999999999", 0},    {L"1e+99999999999999999999", HUGE_VAL},
+      {L"1e-310", 1e-310},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(text.substr(0, 20)));
+    EXPECT_DOUBLE_EQ(ParseLeadingNumber(text), value);
+  }
+}
+
 TEST(LeadingNumber, FormatsTheShortestTextThatReadsBack) {
   EXPECT_EQ(FormatNumber(2), L"2");
   EXPECT_EQ(FormatNumber(2.5), L"2.5");

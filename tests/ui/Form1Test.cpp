@@ -285,16 +285,17 @@ TEST_F(Form1Test, WindowsNotYetProvidedLeaveTheMainWindowAsItWas) {
 TEST_F(Form1Test, At120DpiTheWindowFitsItsPictureAndTheIconsMoveWithIt) {
   forms::HeadlessRenderer wide{forms::HeadlessRenderer::Options{120, {1280, 1024}}};
   forms::Desktop wideDesktop{wide};
-  window = MakeWindow(wideDesktop);
-  wideDesktop.Load(window->form());
-  const forms::Form& form = window->form();
+  // A window of its own, which goes before the desktop it was made on.
+  const std::unique_ptr<Form1> wideWindow = MakeWindow(wideDesktop);
+  wideDesktop.Load(wideWindow->form());
+  const forms::Form& form = wideWindow->form();
   EXPECT_FLOAT_EQ(form.width, 480 * 12);
   EXPECT_FLOAT_EQ(form.height, 288 * 12);
   const forms::Control& icon = *form.Find(L"Image1", 1);
   EXPECT_FLOAT_EQ(icon.top, 1536);
   EXPECT_FLOAT_EQ(icon.left, 408);
   EXPECT_FLOAT_EQ(form.Find(L"Label3")->fontSize, 8.25f * 0.8f);
-  window->form().Unload();
+  wideWindow->form().Unload();
 }
 
 }  // namespace

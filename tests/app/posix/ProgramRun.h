@@ -19,6 +19,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SqliteRegistry.h"
 #include "support/TempFolder.h"
+#include "support/posix/BoundedWaits.h"
 #include "system/RegistryAccess.h"
 
 extern char** environ;
@@ -98,17 +99,22 @@ class ProgramRun : public ::testing::Test {
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> status = WaitForChild(child);
+    if (!status) {
+      ADD_FAILURE() << "the program did not end within " << kWaitLimit.count() << " ms";
+      return -1;
+    }
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
 
-  // The host path the opener was started on; blocks until it has been.
+  // The host path the opener was started on, waiting for it within the tests' limit.
   std::string Opened() {
-    std::ifstream fifo(opened());
-    std::stringstream content;
-    content << fifo.rdbuf();
-    return content.str();
+    const std::optional<std::string> path = ReadFromFifo(opened());
+    if (!path) {
+      ADD_FAILURE() << "the opener was not started within " << kWaitLimit.count() << " ms";
+      return {};
+    }
+    return *path;
   }
 
   std::string Transcript() {

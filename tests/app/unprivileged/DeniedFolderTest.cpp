@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +13,7 @@ namespace {
 
 // A folder whose permissions deny listing, as a lock leaves it for an ordinary user.
 TEST(DeniedFolder, StillExistsButIsDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root is never denied; run as an ordinary user";
   test::TempFolder temp;
   auto locked = temp.path() / "Trancada";
   std::filesystem::create_directory(locked);

@@ -2,6 +2,7 @@
 // stop.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ bool Listable(const fs::path& folder) {
 class ProgramLockTest : public test::ProgramRun {
  protected:
   void SetUp() override {
+    if (geteuid() == 0) GTEST_SKIP() << "root is never denied; run as an ordinary user";
     ProgramRun::SetUp();
     StorePassword(L"segredo");
     fs::create_directory(plain());

@@ -1,5 +1,6 @@
 // The engine with the real fileacl, as an ordinary user: the lock really holds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <dirent.h>
 
@@ -29,6 +30,7 @@ bool CanList(const fs::path& folder) {
 class RealLock : public testing::Test {
  protected:
   void SetUp() override {
+    if (geteuid() == 0) GTEST_SKIP() << "root is never denied; run as an ordinary user";
     fs::create_directories(plainPath / test::HostName(L"Sub pasta"));
     std::ofstream(plainPath / test::HostName(L"Sub pasta") / test::HostName(L"relatório.txt")) << "dados";
     std::ofstream(plainPath / test::HostName(L"desktop.ini"), std::ios::binary) << "[.ShellClassInfo]\r\n";

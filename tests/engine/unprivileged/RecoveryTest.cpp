@@ -1,7 +1,9 @@
 // Whatever point a protect or an unprotect is killed at, unprotecting the folder afterwards
 // (or protecting and then unprotecting it) gives back every entry with its content.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,14 @@ using namespace platform::attr;
 
 constexpr int kTrials = 300;
 constexpr int kCrashed = 86;
+
+// COFRIX_RECOVERY_TRIALS lowers the count where every process is slow to start, as in the
+// sanitized build, which looks for memory faults rather than for more places to stop at.
+int TrialCount() {
+  const char* chosen = std::getenv("COFRIX_RECOVERY_TRIALS");
+  const int trials = chosen != nullptr ? std::atoi(chosen) : 0;
+  return trials > 0 ? trials : kTrials;
+}
 
 const wchar_t* const kNames[] = {L"Fotos", L"ação", L"Relatório final", L"música",
                                  L"a b  c", L"ÍNDICE", L"x", L"Документ", L"dados.bin"};
@@ -97,6 +107,8 @@ fs::path WhereIs(const fs::path& plain) {
 }
 
 TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
+  // As root a protect never locks, so it rolls back instead of leaving a folder to recover.
+  if (geteuid() == 0) GTEST_SKIP() << "root is never denied; run as an ordinary user";
   test::TempFolder tmp;
   const fs::path registry = tmp.path() / "registry";
   const unsigned seed = test::TestSeed("Recovery");
@@ -104,7 +116,8 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
   int crashed = 0;
   size_t entriesChecked = 0;
 
-  for (int trial = 0; trial < kTrials; ++trial) {
+  const int trials = TrialCount();
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", trial " << trial);
 
     const fs::path plain = tmp.path() / test::HostName(L"Pasta de teste " + std::to_wstring(trial));
@@ -134,9 +147,9 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
     entriesChecked += after.size();
     fs::remove_all(plain);
   }
-  std::cout << "recovery: " << kTrials << " trials (" << crashed << " killed mid-request), "
+  std::cout << "recovery: " << trials << " trials (" << crashed << " killed mid-request), "
             << entriesChecked << " entries checked, seed " << seed << "\n";
-  EXPECT_GT(crashed, kTrials / 2);
+  EXPECT_GT(crashed, trials / 2);
 }
 
 }  // namespace

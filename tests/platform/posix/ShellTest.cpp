@@ -1,7 +1,5 @@
 #include "platform/posix/PosixShell.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/posix/UniqueFd.h"
 #include "support/TempFolder.h"
+#include "support/posix/BoundedWaits.h"
 #include "support/posix/ProcessStateScopes.h"
 
 namespace cofrix::platform::posix {
@@ -29,21 +27,6 @@ class ShellTest : public ::testing::Test {
   PosixShell shell_;
 };
 
-// Reads what a detached opener writes into a FIFO; the bound only keeps a broken opener
-// from hanging the suite.
-std::string ReadFromFifo(const fs::path& fifo) {
-  UniqueFd reader(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  std::string text;
-  pollfd wait{reader.get(), POLLIN, 0};
-  while (poll(&wait, 1, 60000) > 0) {
-    char buffer[512];
-    ssize_t count = read(reader.get(), buffer, sizeof buffer);
-    if (count <= 0) break;
-    text.append(buffer, static_cast<size_t>(count));
-  }
-  return text;
-}
-
 TEST_F(ShellTest, OpenerGetsTheFoldersHostPathAndIsNotLeftAsOurChild) {
   fs::create_directory(temp_.path() / "Minhas Fotos");
   fs::path fifo = temp_.path() / "opened";
@@ -53,7 +36,7 @@ TEST_F(ShellTest, OpenerGetsTheFoldersHostPathAndIsNotLeftAsOurChild) {
   EnvironmentScope command("COFRIX_OPENER", "sh  " + opener.string() + " " + fifo.string());
 
   ASSERT_TRUE(shell_.OpenInExplorer(L"C:\\MINHAS FOTOS"));
-  EXPECT_EQ(ReadFromFifo(fifo), (temp_.path() / "Minhas Fotos").string());
+  EXPECT_EQ(test::ReadFromFifo(fifo), (temp_.path() / "Minhas Fotos").string());
   // The middle process is reaped and the opener belongs to init.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
@@ -69,7 +52,7 @@ TEST_F(ShellTest, OpenerGetsADocumentsHostPath) {
   EnvironmentScope command("COFRIX_OPENER", "sh " + opener.string() + " " + fifo.string());
 
   ASSERT_TRUE(shell_.OpenDocument(L"C:\\apps\\cofrix.chm"));
-  EXPECT_EQ(ReadFromFifo(fifo), (temp_.path() / "Apps" / "Cofrix.chm").string());
+  EXPECT_EQ(test::ReadFromFifo(fifo), (temp_.path() / "Apps" / "Cofrix.chm").string());
 }
 
 TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
 #include "support/TempFolder.h"
+#include "support/posix/BoundedWaits.h"
 
 namespace cofrix::platform::posix {
 namespace {
@@ -299,9 +301,9 @@ TEST_F(SqliteRegistryTest, ProcessesWritingAtOnceLoseNothing) {
     children.push_back(child);
   }
   for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<int> status = test::WaitForChild(child);
+    ASSERT_TRUE(status) << "a writer did not end within " << test::kWaitLimit.count() << " ms";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   }
   RegHandle shared = 0;
   ASSERT_EQ(Open(hkey::kLocalMachine, "Software\\Shared", &shared), kOk);

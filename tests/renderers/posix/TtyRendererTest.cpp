@@ -6,12 +6,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
-#include <thread>
 
 #include "platform/posix/UniqueFd.h"
 #include "forms/Desktop.h"
 #include "forms/Form.h"
+#include "support/posix/BoundedWaits.h"
 
 namespace cofrix {
 namespace {
@@ -37,14 +41,32 @@ class TtyRendererTest : public ::testing::Test {
     ASSERT_EQ(write(user_.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
 
-  // Reads what the terminal shows until the text appears.
+  // Reads what the terminal shows until the text appears, within the tests' time limit.
   void ReadUntil(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + test::kWaitLimit;
     while (shown_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      ASSERT_GT(left.count(), 0) << "the terminal did not show in time: " << text;
+      pollfd waiting{user_.get(), POLLIN, 0};
+      if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) continue;
       char chunk[256];
       ssize_t got = read(user_.get(), chunk, sizeof chunk);
       ASSERT_GT(got, 0) << "the terminal closed before showing: " << text;
       shown_.append(chunk, static_cast<size_t>(got));
     }
+  }
+
+  // Waits for the program's side of the test. A window still open after the time limit
+  // fails the test, and the terminal is closed, which closes any window as Escape would;
+  // one that does not close even then ends the suite with the reason.
+  void Finish(std::future<void>& program) {
+    if (program.wait_for(test::kWaitLimit) == std::future_status::ready) return;
+    ADD_FAILURE() << "the window did not close within " << test::kWaitLimit.count() << " ms";
+    user_.reset();
+    if (program.wait_for(test::kWaitLimit) == std::future_status::ready) return;
+    std::fprintf(stderr, "the window did not close even with its terminal closed\n");
+    std::abort();
   }
 
   // Whatever the terminal has shown and not yet been read.
@@ -90,10 +112,10 @@ struct PasswordWindow {
 
 TEST_F(TtyRendererTest, PasswordIsReadWithoutEchoAndEchoComesBack) {
   PasswordWindow window(*desktop_);
-  std::thread program([&] { window.form.Show(forms::Modality::Modal); });
+  auto program = std::async(std::launch::async, [&] { window.form.Show(forms::Modality::Modal); });
   ReadUntil("Text1: ");
   Type("s\xc3\xa9gredo\n");
-  program.join();
+  Finish(program);
 
   EXPECT_EQ(window.accepted, L"s\u00e9gredo");
   EXPECT_EQ(Shown().find("gredo"), std::string::npos);
@@ -122,10 +144,10 @@ TEST_F(TtyRendererTest, BoxesAreFilledInTurnAndEnterFollowsTheLast) {
 
 TEST_F(TtyRendererTest, ClosedTerminalClosesTheWindowAsEscapeWould) {
   PasswordWindow window(*desktop_);
-  std::thread program([&] { window.form.Show(forms::Modality::Modal); });
+  auto program = std::async(std::launch::async, [&] { window.form.Show(forms::Modality::Modal); });
   ReadUntil("Text1: ");
   user_.reset();
-  program.join();
+  Finish(program);
 
   EXPECT_FALSE(window.form.IsLoaded());
   EXPECT_EQ(window.accepted, L"");

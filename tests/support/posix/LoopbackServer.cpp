@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,9 @@ void LoopbackServer::Run() {
     if (poll(watched, 2, -1) < 0 || watched[1].revents != 0) return;
     const int connection = accept4(sockets->listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
+    // A client that connects and never sends its request cannot keep the server from stopping.
+    const timeval limit{30, 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     const std::optional<std::string> answer = AnswerTo(ReadHead(connection));
     if (!answer) {
       std::lock_guard guard(sockets->heldLock);

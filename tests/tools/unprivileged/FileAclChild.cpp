@@ -1,5 +1,7 @@
 #include "FileAclChild.h"
 
+#include <gtest/gtest.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+
+#include "support/posix/BoundedWaits.h"
 
 extern char** environ;
 
@@ -22,14 +26,6 @@ std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
   for (auto& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[512];
-  ssize_t size;
-  while ((size = read(fd, buffer, sizeof(buffer))) > 0) text.append(buffer, size);
-  return text;
 }
 
 }  // namespace
@@ -61,12 +57,21 @@ ChildOutcome RunFileAcl(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   ChildOutcome outcome;
-  outcome.standardError = ReadAll(pipeEnds[0]);
-  close(pipeEnds[0]);
-  int status = 0;
-  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    outcome.exitCode = WEXITSTATUS(status);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    return outcome;
   }
+  const std::optional<std::string> standardError = ReadUntilClosed(pipeEnds[0]);
+  close(pipeEnds[0]);
+  // A child that keeps its output open past the limit is not waited for again.
+  const std::optional<int> status =
+      WaitForChild(child, standardError ? kWaitLimit : std::chrono::milliseconds(0));
+  if (!standardError || !status) {
+    ADD_FAILURE() << "fileacl did not end within " << kWaitLimit.count() << " ms";
+    return outcome;
+  }
+  outcome.standardError = *standardError;
+  if (WIFEXITED(*status)) outcome.exitCode = WEXITSTATUS(*status);
   return outcome;
 }
 

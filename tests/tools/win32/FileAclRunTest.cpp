@@ -13,6 +13,8 @@ namespace {
 
 using platform::win32::UniqueHandle;
 
+constexpr DWORD kWaitMilliseconds = 120000;
+
 struct ChildOutcome {
   DWORD exitCode = MAXDWORD;
   std::string standardError;
@@ -48,12 +50,18 @@ ChildOutcome RunFileAcl(const std::wstring& tail) {
   UniqueHandle threadHandle(process.hThread);
   writer.reset();
   ChildOutcome outcome;
+  // The tool writes one line at most, which the pipe holds until the tool has ended: the wait
+  // comes first so that it can have a time limit.
+  if (WaitForSingleObject(process.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    ADD_FAILURE() << "fileacl did not end within " << kWaitMilliseconds << " ms";
+    return outcome;
+  }
   char buffer[512];
   DWORD read = 0;
   while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     outcome.standardError.append(buffer, read);
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
   GetExitCodeProcess(process.hProcess, &outcome.exitCode);
   return outcome;
 }
