@@ -6,6 +6,8 @@
 
 namespace cofrix::renderers::win32 {
 
+using platform::win32::ScopedHandle;
+
 template <typename HandleType, typename Deleter>
 struct NullIsEmptyTraits {
   using Handle = HandleType;

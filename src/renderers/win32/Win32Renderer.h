@@ -59,7 +59,7 @@ class Win32Renderer final : public forms::Renderer {
   HINSTANCE module_;
   int dpi_;
   PictureResources pictures_;
-  Win32Clock clock_;
+  platform::win32::Win32Clock clock_;
   std::vector<std::unique_ptr<FormWindow>> windows_;
   std::vector<Modal> modals_;
   std::deque<std::pair<forms::Form*, forms::InputEvent>> queue_;
