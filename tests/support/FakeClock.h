@@ -10,8 +10,8 @@ namespace cofrix::test {
 
 class FakeClock : public platform::Clock, public platform::EventPump {
  public:
-  explicit FakeClock(double start = 0, double stepPerPass = 0)
-      : now(start), stepPerPass(stepPerPass) {}
+  explicit FakeClock(double start = 0, double step = 0)
+      : now(start), stepPerPass(step) {}
 
   double Seconds() override { return now; }
   void ProcessPendingEvents() override {

@@ -153,7 +153,7 @@ std::wstring TextHeader(HINTERNET request, DWORD query) {
 
 class Read {
  public:
-  Read(Shared& shared, uint64_t serial, HANDLE file) : shared(shared), serial(serial), file(file) {}
+  Read(Shared& state, uint64_t number, HANDLE target) : shared(state), serial(number), file(target) {}
 
   uint64_t BytesRead() const { return bytesRead; }
 
