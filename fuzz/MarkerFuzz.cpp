@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/Marker.h"
-#include "platform/Profile.h"
+#include "platform/posix/ProfileText.h"
 #include "support/FakeSystemInfo.h"
 #include "support/Fuzz.h"
 #include "support/MemoryPorts.h"
@@ -24,13 +24,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 // Any file, any section and key: at most 254 bytes of one of its lines come back.
-void ReadsAnyFile(FuzzedDataProvider& input, const fs::path& folder) {
+void ReadsAnyFile(FuzzedDataProvider& input) {
   const std::string section = input.ConsumeRandomLengthString(16);
   const std::string key = input.ConsumeRandomLengthString(16);
   const std::string content = input.ConsumeRandomLengthString();
-  WriteFile(folder / "any.ini", content);
-  const std::string value =
-      platform::ReadProfileString(test::WindowsPathOf(folder / "any.ini"), section, key);
+  const std::string value = platform::posix::ProfileValue(content, section, key);
   FUZZ_CHECK(value.size() <= 254);
   FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
   FUZZ_CHECK(content.find(value) != std::string::npos);
@@ -69,7 +67,7 @@ struct Context {
   RecordingMessages messages;
   RecordingProgress progress;
   EmptyRegistry emptyRegistry;
-  system::clsRegistryAccess registry{emptyRegistry};
+  system::clsRegistryAccess registry{emptyRegistry, host.files};
   engine::EngineContext context{port, state, messages, progress, registry};
 };
 
@@ -100,7 +98,7 @@ void MarkerRoundTrip(FuzzedDataProvider& input, const fs::path& folder) {
         {L"CLSID", &c.state.AccessPassword},
         {L"Icon", &c.state.MachineId}};
     for (const auto& [key, value] : values) {
-      const std::wstring read = engine::ReadIniValue(L"Setup", key, ini, L"");
+      const std::wstring read = engine::ReadIniValue(c.host.files, L"Setup", key, ini, L"");
       FUZZ_CHECK(engine::MarkerCodec(read, L"Decode") ==
                  platform::AnsiToWide(platform::WideToAnsi(*value)));
     }
@@ -124,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   switch (input.ConsumeIntegralInRange(0, 2)) {
     case 0:
-      ReadsAnyFile(input, folder.path());
+      ReadsAnyFile(input);
       break;
     case 1: {
       const std::wstring mode = DecodeInSomeCase(input.ConsumeIntegral<uint8_t>());

@@ -9,6 +9,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/Fuzz.h"
 #include "support/MemoryPorts.h"
+#include "support/RecordingShell.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::fuzz {
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChosenVolumes volumes;
   if (choices & 0x04) volumes.info = platform::VolumeInfo{0x1234, platform::kPersistentAcls};
   if (choices & 0x08) volumes.driveType = platform::drive::kRemote;
-  RecordingShell shell;
+  test::RecordingShell shell;
   VirtualTime time;
   test::FakeSystemInfo system;
   if (choices & 0x10) system.version = {5, 1, 2600, 2, L"Service Pack 3"};
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   messages.answer = (choices & 0x02) ? forms::MessageAnswer::Yes : forms::MessageAnswer::No;
   RecordingProgress progress;
   engine::EngineContext context{port, state, messages, progress, registry};
-  ScriptedPrompt prompt(state);
+  ScriptedPrompt prompt;
   prompt.accept = (choices & 0x01) != 0;
 
   const auto before = files.entries();
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!prompt.accept || prompt.skins.empty()) {
     FUZZ_CHECK(files.entries() == before);
     FUZZ_CHECK(processes.commandLines.empty());
-    FUZZ_CHECK(shell.opened.empty());
+    FUZZ_CHECK(shell.explored.empty() && shell.documents.empty() &&
+               shell.hiddenDocuments.empty());
   }
   const auto userFilesAfter = UserFiles(files);
   FUZZ_CHECK(std::includes(userFilesAfter.begin(), userFilesAfter.end(), userFilesBefore.begin(),

@@ -73,7 +73,7 @@ void CheckAnswer(FuzzedDataProvider& input, const std::wstring& tempFolder) {
   test::FakeSystemInfo system;
   system.environment[L"TEMP"] = tempFolder;
   EmptyRegistry emptyRegistry;
-  system::clsRegistryAccess registry(emptyRegistry);
+  system::clsRegistryAccess registry(emptyRegistry, platform::HostPlatform().files);
   VirtualTime time;
   update::DL control({http, platform::HostPlatform().files, system, registry, time, time});
   const std::wstring result =

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/posix/FindPattern.h"
 #include "platform/posix/PathMapping.h"
+#include "platform/posix/ProfileText.h"
 #include "platform/posix/WindowsCommandLine.h"
 
 namespace cofrix::fuzz {
@@ -188,6 +189,13 @@ bool MemoryFileSystem::WriteAll(const std::wstring& path, std::string_view bytes
   return true;
 }
 
+std::string MemoryFileSystem::ReadProfileString(const std::wstring& file,
+                                                const std::string& section,
+                                                const std::string& key) {
+  const std::optional<std::string> content = ReadAll(file);
+  return content ? platform::posix::ProfileValue(*content, section, key) : std::string();
+}
+
 std::unique_ptr<platform::HeldFile> MemoryFileSystem::HoldAgainstChanges(const std::wstring& path) {
   const Entry* entry = Lookup(path);
   if (entry == nullptr || entry->folder) return nullptr;
@@ -221,13 +229,13 @@ uint32_t EmptyRegistry::SetValue(platform::RegHandle, const std::string&,
   return kInvalidHandle;
 }
 
-std::optional<int32_t> AclProcesses::RunMinimisedAndWait(const std::wstring& commandLine) {
-  Apply(commandLine);
+std::optional<int32_t> AclProcesses::RunMinimisedAndWait(const platform::ChildStart& request) {
+  Apply(request.commandLine);
   return 0;
 }
 
-std::optional<uint32_t> AclProcesses::RunHiddenAndWait(const std::wstring& commandLine) {
-  Apply(commandLine);
+std::optional<uint32_t> AclProcesses::RunHiddenAndWait(const platform::ChildStart& request) {
+  Apply(request.commandLine);
   return 4242;
 }
 
@@ -243,24 +251,14 @@ void AclProcesses::Apply(const std::wstring& commandLine) {
   }
 }
 
-bool RecordingShell::OpenInExplorer(const std::wstring& folder) {
-  opened.push_back(folder);
-  return true;
-}
-
-bool RecordingShell::OpenDocument(const std::wstring& path) {
-  opened.push_back(path);
-  return true;
-}
-
 forms::MessageAnswer RecordingMessages::Show(const std::wstring& text, forms::MessageButtons) {
   shown.push_back(text);
   return answer;
 }
 
-void ScriptedPrompt::Show(forms::PromptSkin skin) {
+bool ScriptedPrompt::Show(forms::PromptSkin skin) {
   skins.push_back(skin);
-  state_.PasswordOk = accept;
+  return accept;
 }
 
 }  // namespace cofrix::fuzz

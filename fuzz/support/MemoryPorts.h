@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/GlobalState.h"
 #include "forms/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
@@ -45,6 +44,8 @@ class MemoryFileSystem : public platform::FileSystem {
   platform::Listing Find(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   bool WriteAll(const std::wstring& path, std::string_view bytes) override;
+  std::string ReadProfileString(const std::wstring& file, const std::string& section,
+                                const std::string& key) override;
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override;
 
  private:
@@ -76,8 +77,8 @@ class EmptyRegistry : public platform::Registry {
 class AclProcesses : public platform::Processes {
  public:
   explicit AclProcesses(MemoryFileSystem& files) : files_(files) {}
-  std::optional<int32_t> RunMinimisedAndWait(const std::wstring& commandLine) override;
-  std::optional<uint32_t> RunHiddenAndWait(const std::wstring& commandLine) override;
+  std::optional<int32_t> RunMinimisedAndWait(const platform::ChildStart& request) override;
+  std::optional<uint32_t> RunHiddenAndWait(const platform::ChildStart& request) override;
   std::vector<std::wstring> commandLines;
 
  private:
@@ -92,13 +93,6 @@ class ChosenVolumes : public platform::Volumes {
   std::wstring ShortPathName(const std::wstring&) override { return L""; }
   std::optional<platform::VolumeInfo> info;
   uint32_t driveType = platform::drive::kFixed;
-};
-
-class RecordingShell : public platform::Shell {
- public:
-  bool OpenInExplorer(const std::wstring& folder) override;
-  bool OpenDocument(const std::wstring& path) override;
-  std::vector<std::wstring> opened;
 };
 
 // Each pass over the events is one millisecond.
@@ -120,6 +114,7 @@ class RecordingProgress : public forms::ProgressWindow {
  public:
   void Show() override { open = true; }
   bool IsOpen() const override { return open; }
+  void Finish() override { open = false; }
   void Close() override { open = false; }
   bool open = false;
 };
@@ -127,13 +122,9 @@ class RecordingProgress : public forms::ProgressWindow {
 // The password prompt with the user's answer chosen beforehand.
 class ScriptedPrompt : public forms::PasswordPrompt {
  public:
-  explicit ScriptedPrompt(common::GlobalState& state) : state_(state) {}
-  void Show(forms::PromptSkin skin) override;
+  bool Show(forms::PromptSkin skin) override;
   std::vector<forms::PromptSkin> skins;
   bool accept = false;
-
- private:
-  common::GlobalState& state_;
 };
 
 }  // namespace cofrix::fuzz
