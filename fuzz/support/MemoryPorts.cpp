@@ -189,6 +189,12 @@ bool MemoryFileSystem::WriteAll(const std::wstring& path, std::string_view bytes
   return true;
 }
 
+bool MemoryFileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  if (Lookup(path) != nullptr || ParentAllowsChange(path) != kSuccess) return false;
+  AddFile(path, std::string(bytes));
+  return true;
+}
+
 std::string MemoryFileSystem::ReadProfileString(const std::wstring& file,
                                                 const std::string& section,
                                                 const std::string& key) {

@@ -44,6 +44,7 @@ class MemoryFileSystem : public platform::FileSystem {
   platform::Listing Find(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   bool WriteAll(const std::wstring& path, std::string_view bytes) override;
+  bool WriteNewFile(const std::wstring& path, std::string_view bytes) override;
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override;

@@ -78,7 +78,7 @@ bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder) {
   return ClimbUntilListable(context, folder, steps);
 }
 
-void RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
+bool RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
   const std::wstring content = ContentFolderOf(folder);
   const Runners run{context, content};
@@ -117,6 +117,7 @@ void RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
   }
   files.MoveEntries(content, folder, names);
   files.RemoveFolder(content);
+  return !common::PathExists(files, content);
 }
 
 void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder) {

@@ -12,8 +12,9 @@ namespace cofrix::engine {
 bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder);
 
 // Gives the content folder its access back, moves its entries up into the folder and
-// removes it when it is empty.
-void RestoreAccessRights(EngineContext& context, const std::wstring& folder);
+// removes it when it is empty. False when the content folder can still be seen afterwards:
+// some of the user's entries may still lie in it.
+bool RestoreAccessRights(EngineContext& context, const std::wstring& folder);
 
 // Gives full access to every subfolder whose name ends with a no-break space.
 void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder);

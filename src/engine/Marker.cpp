@@ -52,15 +52,49 @@ std::string MarkerContent(EngineContext& context) {
   return platform::WideToAnsi(text);
 }
 
-// Moves the folder's own desktop.ini aside so the marker can take its place.
-void BackUpOwnDesktopIni(platform::FileSystem& files, const std::wstring& ini,
+// Moves the folder's own desktop.ini aside so the marker can take its place; false when it
+// is still where it was, so that nothing is written over it.
+bool BackUpOwnDesktopIni(platform::FileSystem& files, const std::wstring& ini,
                          const std::wstring& old) {
   if (common::PathExists(files, old)) {
     files.SetAttributes(old, kNormal);
     files.RemoveFile(old);
   }
-  files.Move(ini, old);
+  if (files.Move(ini, old) != platform::error::kSuccess) return false;
   files.SetAttributes(old, kHidden | kSystem);
+  return true;
+}
+
+// The marker goes; the folder's own desktop.ini, saved aside as "desktop.old", comes back.
+void PutOwnDesktopIniBack(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  if (!common::PathExists(files, folder)) return;
+  const std::wstring ini = folder + L"\\desktop.ini";
+  const std::wstring old = folder + L"\\desktop.old";
+  if (common::PathExists(files, ini)) {
+    if (!HasShortcutClsid(files, ini)) {
+      // Not a marker: the folder's own file, which an interrupted protect left in place. It
+      // stays, and ends as a completed unprotect would leave it.
+      files.SetAttributes(ini, kHidden | kSystem);
+      files.SetAttributes(folder, kSystem);
+      return;
+    }
+    files.SetAttributes(ini, kNormal);
+    files.RemoveFile(ini);
+  }
+  if (!common::PathExists(files, old)) {
+    files.SetAttributes(folder, kNormal);
+    return;
+  }
+  files.SetAttributes(old, kNormal);
+  if (HasShortcutClsid(files, old)) {
+    files.RemoveFile(old);
+    files.SetAttributes(folder, kNormal);
+  } else {
+    files.Move(old, ini);
+    files.SetAttributes(ini, kHidden | kSystem);
+    files.SetAttributes(folder, kSystem);
+  }
 }
 
 }  // namespace
@@ -109,43 +143,21 @@ bool WriteMarker(EngineContext& context, const std::wstring& folder) {
       files.SetAttributes(folder, kSystem);
       return common::PathExists(files, ini);
     }
-    BackUpOwnDesktopIni(files, ini, old);
+    if (!BackUpOwnDesktopIni(files, ini, old)) return false;
   }
-  files.WriteAll(ini, MarkerContent(context));
+  // Made new rather than written over: a desktop.ini that a query failed to see, or a link
+  // planted at the name, stays as it is.
+  if (!files.WriteNewFile(ini, MarkerContent(context))) return false;
   files.SetAttributes(ini, kHidden | kSystem);
   files.SetAttributes(folder, kSystem);
   return common::PathExists(files, ini);
 }
 
-void RestoreMarker(EngineContext& context, const std::wstring& folder) {
-  auto& files = context.platform.files;
-  if (!common::PathExists(files, folder)) return;
-  const std::wstring ini = folder + L"\\desktop.ini";
-  const std::wstring old = folder + L"\\desktop.old";
-  if (common::PathExists(files, ini)) {
-    if (!HasShortcutClsid(files, ini)) {
-      // Not a marker: the folder's own file, which an interrupted protect left in place. It
-      // stays, and ends as a completed unprotect would leave it.
-      files.SetAttributes(ini, kHidden | kSystem);
-      files.SetAttributes(folder, kSystem);
-      return;
-    }
-    files.SetAttributes(ini, kNormal);
-    files.RemoveFile(ini);
-  }
-  if (!common::PathExists(files, old)) {
-    files.SetAttributes(folder, kNormal);
-    return;
-  }
-  files.SetAttributes(old, kNormal);
-  if (HasShortcutClsid(files, old)) {
-    files.RemoveFile(old);
-    files.SetAttributes(folder, kNormal);
-  } else {
-    files.Move(old, ini);
-    files.SetAttributes(ini, kHidden | kSystem);
-    files.SetAttributes(folder, kSystem);
-  }
+bool RestoreMarker(EngineContext& context, const std::wstring& folder) {
+  PutOwnDesktopIniBack(context, folder);
+  // Checked at the end, whatever a step above was told: a marker left behind would still
+  // give the folder the protected look.
+  return !HasShortcutClsid(context.platform.files, folder + L"\\desktop.ini");
 }
 
 }  // namespace cofrix::engine

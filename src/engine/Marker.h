@@ -12,11 +12,14 @@ namespace cofrix::engine {
 // "decode" in any letter case decodes; every other mode word encodes.
 std::wstring MarkerCodec(const std::wstring& text, const std::wstring& mode);
 
-// Writes the marker into the folder; true when "desktop.ini" exists there afterwards.
+// Writes the marker into the folder; true when "desktop.ini" exists there afterwards. The
+// folder's own desktop.ini is never written over: when it cannot be moved aside, or the
+// marker cannot be written whole, no marker is left and the result is false.
 bool WriteMarker(EngineContext& context, const std::wstring& folder);
 
-// Removes the marker and puts a saved "desktop.old" back.
-void RestoreMarker(EngineContext& context, const std::wstring& folder);
+// Removes the marker and puts a saved "desktop.old" back; false when a marker is still
+// there afterwards.
+bool RestoreMarker(EngineContext& context, const std::wstring& folder);
 
 // True when a line of the file (within its first ten empty lines) holds the shell-link
 // class identifier.

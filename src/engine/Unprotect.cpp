@@ -56,7 +56,12 @@ bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder
   auto& platform = context.platform;
   std::wstring folder = protectedFolder;
   if (!UnlockProtectedFolder(context, folder)) HandleLockedFolder(context, folder);
-  RestoreAccessRights(context, folder);
+  if (!RestoreAccessRights(context, folder)) {
+    // Entries left in the content folder would be out of sight under the plain name; under
+    // the protected name a second unprotect finds them.
+    Fail(context);
+    return false;
+  }
 
   if (HasProtectedSuffix(folder)) {
     auto renamed = RenameToPlainName(context, folder);
@@ -73,8 +78,11 @@ bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder
     return false;
   }
   GrantMarkedSubfolders(context, folder);
+  if (!RestoreMarker(context, folder)) {
+    Fail(context);
+    return false;
+  }
   context.progress.Finish();
-  RestoreMarker(context, folder);
   common::WaitWithEvents(platform.clock, platform.events, 1000);
   platform.shell.OpenInExplorer(folder);
   return true;

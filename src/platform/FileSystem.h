@@ -88,6 +88,10 @@ class FileSystem {
   virtual std::optional<std::string> ReadAll(const std::wstring& path) = 0;
   // Creates or truncates the file and writes the bytes.
   virtual bool WriteAll(const std::wstring& path, std::string_view bytes) = 0;
+  // Creates a file that must be new, and writes the bytes. Fails when anything has the
+  // name already (a link included, which is not followed); on failure nothing is left at
+  // the name.
+  virtual bool WriteNewFile(const std::wstring& path, std::string_view bytes) = 0;
   // The value of a key in a section of an INI file, as GetPrivateProfileStringA gives it
   // into a buffer of 255 characters: at most 254 bytes, in the ANSI code page; empty when
   // the file, the section or the key is missing. Section and key names match without

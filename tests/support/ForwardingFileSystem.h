@@ -45,6 +45,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   bool WriteAll(const std::wstring& path, std::string_view bytes) override {
     return inner_.WriteAll(path, bytes);
   }
+  bool WriteNewFile(const std::wstring& path, std::string_view bytes) override {
+    return inner_.WriteNewFile(path, bytes);
+  }
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override {
     return inner_.ReadProfileString(file, section, key);

@@ -286,6 +286,23 @@ bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
   return close(file.release()) == 0;
 }
 
+bool PosixFileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  auto host = ToHostPath(path);
+  if (!host) return false;
+  UniqueFd file(open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!file) return false;
+  bool written = true;
+  while (written && !bytes.empty()) {
+    ssize_t count = write(file.get(), bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    if (written) bytes.remove_prefix(static_cast<size_t>(count));
+  }
+  written = close(file.release()) == 0 && written;
+  if (!written) unlink(host->c_str());
+  return written;
+}
+
 std::string PosixFileSystem::ReadProfileString(const std::wstring& file,
                                                const std::string& section,
                                                const std::string& key) {

@@ -21,6 +21,7 @@ class PosixFileSystem final : public FileSystem {
   Listing FindNames(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   bool WriteAll(const std::wstring& path, std::string_view bytes) override;
+  bool WriteNewFile(const std::wstring& path, std::string_view bytes) override;
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
   std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) override;

@@ -106,6 +106,23 @@ bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
   return SetEndOfFile(file.get()) != 0;
 }
 
+bool Win32FileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  // CREATE_NEW refuses any entry of that name, a reparse point included, without following it.
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  bool written = true;
+  while (written && !bytes.empty()) {
+    DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), kChunk));
+    DWORD count = 0;
+    written = WriteFile(file.get(), bytes.data(), size, &count, nullptr) && count != 0;
+    bytes.remove_prefix(count);
+  }
+  file.reset();
+  if (!written) DeleteFileW(path.c_str());
+  return written;
+}
+
 std::string Win32FileSystem::ReadProfileString(const std::wstring& file,
                                                const std::string& section,
                                                const std::string& key) {

@@ -13,8 +13,9 @@
 #include "engine/EngineContext.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
-#include "support/ProgramPath.h"
 #include "support/HostPaths.h"
+#include "support/ProgramPath.h"
+#include "support/RandomTree.h"
 #include "support/TempFolder.h"
 #include "support/TestSeed.h"
 #include "support/TreeSnapshot.h"
@@ -24,7 +25,6 @@ namespace cofrix::engine {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace platform::attr;
 
 constexpr int kTrials = 300;
 constexpr int kCrashed = 86;
@@ -35,57 +35,6 @@ int TrialCount() {
   const char* chosen = std::getenv("COFRIX_RECOVERY_TRIALS");
   const int trials = chosen != nullptr ? std::atoi(chosen) : 0;
   return trials > 0 ? trials : kTrials;
-}
-
-const wchar_t* const kNames[] = {L"Fotos", L"ação", L"Relatório final", L"música",
-                                 L"a b  c", L"ÍNDICE", L"x", L"Документ", L"dados.bin"};
-
-class RandomTree {
- public:
-  explicit RandomTree(std::mt19937& random) : random_(random) {}
-
-  void Fill(const fs::path& folder, int depth) {
-    const int count = Pick(1, depth == 0 ? 8 : 4);
-    for (int i = 0; i < count; ++i) {
-      const fs::path entry = folder / test::HostName(std::wstring(kNames[Pick(0, 8)]) + L" " + std::to_wstring(i));
-      if (depth < 3 && Pick(0, 2) == 0) {
-        fs::create_directory(entry);
-        Fill(entry, depth + 1);
-      } else {
-        std::ofstream(entry, std::ios::binary) << Bytes();
-      }
-      if (Pick(0, 3) == 0) Files().SetAttributes(test::WindowsPathOf(entry), Attributes());
-    }
-    if (depth == 0 && Pick(0, 1) == 0) {
-      std::ofstream(folder / test::HostName(L"desktop.ini"), std::ios::binary) << "[.ShellClassInfo]\r\nIconResource=C:\\ícone.ico,0\r\n";
-      Files().SetAttributes(test::WindowsPathOf(folder / test::HostName(L"desktop.ini")), kHidden | kSystem);
-    }
-  }
-
- private:
-  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-  uint32_t Attributes() {
-    static const uint32_t kChoices[] = {kHidden, kSystem, kHidden | kSystem, kReadOnly | kHidden};
-    return kChoices[Pick(0, 3)];
-  }
-  std::string Bytes() {
-    std::string bytes(static_cast<size_t>(Pick(0, 3000)), '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(Pick(0, 255));
-    return bytes;
-  }
-  static platform::FileSystem& Files() { return platform::HostPlatform().files; }
-
-  std::mt19937& random_;
-};
-
-// The attributes of every entry below the root, as the program sees them.
-std::map<std::wstring, uint32_t> AttributesBelow(const fs::path& root) {
-  std::map<std::wstring, uint32_t> attributes;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    attributes[test::WideName(fs::relative(entry.path(), root).generic_u8string())] =
-        platform::HostPlatform().files.GetAttributes(test::WindowsPathOf(entry.path())).value_or(0);
-  }
-  return attributes;
 }
 
 // The runner keeps its registry in the file the test names.
@@ -122,9 +71,9 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
 
     const fs::path plain = tmp.path() / test::HostName(L"Pasta de teste " + std::to_wstring(trial));
     fs::create_directory(plain);
-    RandomTree(random).Fill(plain, 0);
+    test::RandomTree(random).Fill(plain);
     const auto before = test::TreeSnapshot::Of(plain);
-    const auto attributesBefore = AttributesBelow(plain);
+    const auto attributesBefore = test::AttributesBelow(plain);
 
     const bool killProtect = trial % 2 == 0;
     const long topLevel = static_cast<long>(test::TreeSnapshot::NamesIn(plain).size());
@@ -143,7 +92,7 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
     ASSERT_EQ(WhereIs(plain), plain);
     const auto after = test::TreeSnapshot::Of(plain);
     ASSERT_EQ(after, before);
-    ASSERT_EQ(AttributesBelow(plain), attributesBefore);
+    ASSERT_EQ(test::AttributesBelow(plain), attributesBefore);
     entriesChecked += after.size();
     fs::remove_all(plain);
   }
