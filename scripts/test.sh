@@ -12,12 +12,21 @@ cd "$(dirname "$0")/.."
 passed=0
 failed=0
 status=0
+# The names of what failed, printed again at the end where a long log's tail shows them.
+failures=$(mktemp)
+trap 'rm -f "$failures"' EXIT
+
+# A failure that no report names.
+noted_failure() {
+  status=1
+  echo "$1" >>"$failures"
+}
 
 # Adds the counts of a JUnit report to the totals; with --skipped-fail, a test skipped where it
 # was meant to run for real counts as failed.
 add_counts() {
   local counts
-  counts=$(scripts/test-counts.py "$@")
+  counts=$(scripts/test-counts.py --names-to "$failures" "$@")
   passed=$((passed + ${counts% *}))
   failed=$((failed + ${counts#* }))
   [ "${counts#* }" = 0 ] || status=1
@@ -29,7 +38,8 @@ run_suite() {
   local report
   report=$(mktemp --suffix=.xml)
   echo "== $name"
-  ctest --test-dir "$dir" --output-on-failure -j 2 --output-junit "$report" "$@" || status=1
+  ctest --test-dir "$dir" --output-on-failure -j 2 --output-junit "$report" "$@" ||
+    noted_failure "ctest in $dir ended in failure"
   add_counts "$report"
   rm -f "$report"
 }
@@ -41,7 +51,8 @@ run_google_test() {
   local reports
   reports=$(mktemp -d)
   chmod 777 "$reports"
-  (cd "$dir" && "$@" --gtest_output="xml:$reports/report.xml") || status=1
+  (cd "$dir" && "$@" --gtest_output="xml:$reports/report.xml") ||
+    noted_failure "$(basename "${*: -1}") ended in failure"
   add_counts --skipped-fail "$reports/report.xml"
   rm -rf "$reports"
 }
@@ -79,7 +90,7 @@ run_native_window_tests() {
   if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
       'wine build/windows/bin/renderers_win32_tests.exe --gtest_output="xml:$1"; code=$?; wineserver -k; exit $code' \
       sh "$report" </dev/null; then
-    status=1
+    noted_failure "the native window tests ended in failure"
   fi
   add_counts --skipped-fail "$report"
   rm -f "$report"
@@ -91,10 +102,13 @@ run_windows_end_to_end() {
   local log
   log=$(mktemp)
   echo "== Windows program end to end under Wine and Xvfb"
-  if ! tests/e2e/windows-e2e.sh build/windows/bin 2>&1 | tee "$log"; then status=1; fi
+  if ! tests/e2e/windows-e2e.sh build/windows/bin 2>&1 | tee "$log"; then
+    noted_failure "the end-to-end script ended in failure"
+  fi
   local ok bad
   ok=$(grep -c '^ok - ' "$log" || true)
   bad=$(grep -c '^not ok - ' "$log" || true)
+  grep '^not ok - ' "$log" >>"$failures" || true
   passed=$((passed + ok))
   failed=$((failed + bad))
   ((ok + bad > 0)) || status=1
@@ -137,9 +151,10 @@ run_fuzz() {
   local log ok bad
   log=$(mktemp)
   echo "== fuzzing"
-  if ! fuzz/run 30 2>&1 | tee "$log"; then status=1; fi
+  if ! fuzz/run 30 2>&1 | tee "$log"; then noted_failure "fuzz/run ended in failure"; fi
   ok=$(grep -cE '^[a-z_]+ +cpu .* findings 0$' "$log" || true)
   bad=$(grep -cE '^[a-z_]+ +cpu .* findings [1-9]' "$log" || true)
+  grep -E '^[a-z_]+ +cpu .* findings [1-9]' "$log" >>"$failures" || true
   passed=$((passed + ok))
   failed=$((failed + bad))
   ((ok + bad > 0)) || status=1
@@ -162,5 +177,9 @@ scripts/setup.sh
 ((${#builds[@]} == 0)) || scripts/build.sh "${builds[@]}"
 for part in "${parts[@]}"; do "run_$part"; done
 
+if [ -s "$failures" ]; then
+  echo "== what failed"
+  cat "$failures"
+fi
 echo "${passed} passed, ${failed} failed"
 exit "$status"
