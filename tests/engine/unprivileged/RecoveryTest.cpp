@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTrials = 300;
+constexpr int kTrials = 1000;
 constexpr int kCrashed = 86;
 
 // COFRIX_RECOVERY_TRIALS lowers the count where every process is slow to start, as in the
