@@ -100,22 +100,13 @@ bool RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
                      });
 
   files.SetAttributes(content, platform::attr::kNormal);
-  platform::Listing listing = files.FindNames(content + L"\\*");
-  std::vector<std::wstring> names;
-  names.reserve(listing.entries.size());
-  for (auto& entry : listing.entries) {
-    if (entry.name != L"desktop.ini") {
-      names.push_back(std::move(entry.name));
-      continue;
-    }
-    // The names listed before it move first, so that every step keeps the listing's order.
-    files.MoveEntries(content, folder, names);
-    names.clear();
+  // A "desktop.ini" spelled so is deleted rather than moved up beside the marker; another
+  // letter case of it moves like any entry.
+  if (!files.MoveContents(content, folder, {L"desktop.ini"}).kept.empty()) {
     const std::wstring ini = content + L"\\desktop.ini";
     files.SetAttributes(ini, platform::attr::kNormal);
     files.RemoveFile(ini);
   }
-  files.MoveEntries(content, folder, names);
   files.RemoveFolder(content);
   return !common::PathExists(files, content);
 }

@@ -96,14 +96,7 @@ void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   const std::wstring content = folder + L"\\" + contentName;
   if (MakeFolder(platform.files, content) != 1) return;
 
-  platform::Listing listing = platform.files.FindNames(folder + L"\\*");
-  std::vector<std::wstring> names;
-  names.reserve(listing.entries.size());
-  for (auto& entry : listing.entries) {
-    if (entry.name == contentName || entry.name == L"desktop.ini") continue;
-    names.push_back(std::move(entry.name));
-  }
-  platform.files.MoveEntries(folder, content, names);
+  platform.files.MoveContents(folder, content, {contentName, L"desktop.ini"});
   using namespace platform::attr;
   platform.files.SetAttributes(content, kReadOnly | kHidden | kSystem);
   system::ShellAndWait(platform.processes, GrantAdminsCommand(content));

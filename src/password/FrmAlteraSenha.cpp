@@ -1,5 +1,8 @@
 #include "password/FrmAlteraSenha.h"
 
+#include <optional>
+
+#include "common/BesideEvents.h"
 #include "password/PasswordTexts.h"
 #include "password/PasswordVerifier.h"
 #include "password/SettingsStore.h"
@@ -67,7 +70,9 @@ FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& sta
 
   forms::Control& image4 = form_.Add(forms::ControlKind::Image, L"Image4");
   Place(image4, 2685, 2265, 1440, 360);
-  image4.onClick = [this] { form_.Unload(); };
+  image4.onClick = [this] {
+    if (!working_) form_.Unload();
+  };
   MakeButton(form_, image4, L"Image3", alterar_senha::kCancelPressed);
 
   forms::Control& image5 = form_.Add(forms::ControlKind::Image, L"Image5");
@@ -88,6 +93,14 @@ FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& sta
 
 void FrmAlteraSenha::Show() { form_.Show(forms::Modality::Modal); }
 
+// A key derivation takes long enough to be seen: the window goes on painting meanwhile, and
+// Enter and the two buttons do nothing until it is done.
+void FrmAlteraSenha::BesideEvents(const std::function<void()>& work) {
+  working_ = true;
+  common::RunBesideEvents(form_.desktop().events(), work);
+  working_ = false;
+}
+
 void FrmAlteraSenha::Reject(const std::wstring& message) {
   form_.desktop().Show(message);
   text1_.text.clear();
@@ -96,6 +109,7 @@ void FrmAlteraSenha::Reject(const std::wstring& message) {
 }
 
 void FrmAlteraSenha::Confirm() {
+  if (working_) return;
   text1_.text = Normalised(text1_.text);
   text2_.text = Normalised(text2_.text);
   if (text1_.text.empty()) {
@@ -113,9 +127,15 @@ void FrmAlteraSenha::Confirm() {
   }
 
   const std::wstring former = state_.AccessPassword;
-  SavePassword(registry_, text1_.text);
+  const std::wstring typed = text1_.text;
+  std::optional<std::wstring> verifier;
+  BesideEvents([&] { verifier = MakePasswordVerifier(typed); });
+  if (verifier) StoreVerifier(registry_, *verifier);
   const std::wstring readBack = LoadPassword(registry_);
-  if (VerifyPassword(text1_.text, readBack)) {
+  // What was just made needs no second derivation to be known for the typed password's.
+  bool saved = verifier && readBack == *verifier;
+  if (!saved) BesideEvents([&] { saved = VerifyPassword(typed, readBack); });
+  if (saved) {
     state_.AccessPassword = readBack;
     form_.desktop().Show(texts::kPasswordSaved, forms::MessageButtons::Ok,
                          forms::MessageIcon::Exclamation);

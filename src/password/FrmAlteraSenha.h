@@ -2,6 +2,9 @@
 // The change-password window: it checks the new password against the rules, stores its
 // verifier, proves the write by reading it back and, when the write did not take, tells
 // the user how to obtain the rights it needs. The outcome is the global AccessPassword.
+#include <functional>
+#include <string>
+
 #include "common/GlobalState.h"
 #include "platform/SystemInfo.h"
 #include "forms/Form.h"
@@ -32,6 +35,7 @@ class FrmAlteraSenha {
 
  private:
   void Confirm();
+  void BesideEvents(const std::function<void()>& work);
   void Reject(const std::wstring& message);
   std::wstring FailureAdvice(const std::wstring& readBack, const std::wstring& former);
 
@@ -42,6 +46,8 @@ class FrmAlteraSenha {
   forms::Control& text1_;
   forms::Control& text2_;
   forms::PPP ajuste_;
+  // A key derivation is running: Enter and the two buttons do nothing.
+  bool working_ = false;
 };
 
 }  // namespace cofrix::password

@@ -1,6 +1,6 @@
 #include "password/FrmSenha.h"
 
-#include "password/PasswordDecision.h"
+#include "common/BesideEvents.h"
 #include "password/PasswordTexts.h"
 #include "forms/Desktop.h"
 
@@ -46,7 +46,7 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
   form_.onKeyDown = [this](int keyCode) {
     if (keyCode == forms::key::kReturn) {
       Confirm();
-    } else if (keyCode == forms::key::kEscape) {
+    } else if (keyCode == forms::key::kEscape && !checking_) {
       text1_.text.clear();
       form_.Unload();
     }
@@ -65,7 +65,8 @@ bool FrmSenha::Show(forms::PromptSkin skin) {
 }
 
 void FrmSenha::Confirm() {
-  const PasswordDecision decision = DecidePassword(state_, text1_.text);
+  if (checking_) return;
+  const PasswordDecision decision = Decide();
   accepted_ = decision.accepted;
   if (decision.accepted) {
     form_.Unload();
@@ -78,6 +79,19 @@ void FrmSenha::Confirm() {
   }
   text1_.text.clear();
   text1_.SetFocus();
+}
+
+// The key derivation takes long enough to be seen: the window goes on painting meanwhile,
+// and Enter, Escape and the OK button do nothing until the answer is in.
+PasswordDecision FrmSenha::Decide() {
+  const common::GlobalState state = state_;
+  const std::wstring typed = text1_.text;
+  PasswordDecision decision;
+  checking_ = true;
+  common::RunBesideEvents(form_.desktop().events(),
+                          [&] { decision = DecidePassword(state, typed); });
+  checking_ = false;
+  return decision;
 }
 
 }  // namespace cofrix::password

@@ -7,6 +7,7 @@
 #include "forms/Form.h"
 #include "forms/Messages.h"
 #include "forms/PPP.h"
+#include "password/PasswordDecision.h"
 
 namespace cofrix::password {
 
@@ -32,6 +33,7 @@ class FrmSenha final : public forms::PasswordPrompt {
   static constexpr int16_t kMaxAttempts = 3;
 
   void Confirm();
+  PasswordDecision Decide();
 
   common::GlobalState& state_;
   forms::Form form_;
@@ -41,6 +43,8 @@ class FrmSenha final : public forms::PasswordPrompt {
   int16_t failedAttempts_ = 0;
   // The outcome of the last confirmation; Escape leaves it as it is.
   bool accepted_ = false;
+  // A check is running: Enter, Escape and the OK button do nothing.
+  bool checking_ = false;
 };
 
 }  // namespace cofrix::password

@@ -17,12 +17,18 @@ constexpr wchar_t kPolicyKey[] =
 }  // namespace
 
 void SavePassword(system::clsRegistryAccess& registry, const std::wstring& password) {
-  std::wstring stored;
+  std::wstring verifier;
   if (!password.empty()) {
-    auto verifier = MakePasswordVerifier(password);
-    if (!verifier) return;
-    stored = KeyedEncode(*verifier, PasswordCipherKey());
+    auto made = MakePasswordVerifier(password);
+    if (!made) return;
+    verifier = std::move(*made);
   }
+  StoreVerifier(registry, verifier);
+}
+
+void StoreVerifier(system::clsRegistryAccess& registry, const std::wstring& verifier) {
+  const std::wstring stored =
+      verifier.empty() ? std::wstring() : KeyedEncode(verifier, PasswordCipherKey());
   registry.WriteString(kSettingsKey, kPasswordValue, stored, false);
 }
 

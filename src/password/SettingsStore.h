@@ -18,6 +18,8 @@ inline constexpr wchar_t kSettingsKey[] =
 // Stores a fresh verifier of the password; an empty password stores an empty value, which
 // reads back as no password at all.
 void SavePassword(system::clsRegistryAccess& registry, const std::wstring& password);
+// Stores a verifier already made (MakePasswordVerifier); empty stores no password.
+void StoreVerifier(system::clsRegistryAccess& registry, const std::wstring& verifier);
 // The stored verifier; empty when none is stored or it cannot be read.
 std::wstring LoadPassword(system::clsRegistryAccess& registry);
 

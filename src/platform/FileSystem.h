@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders, named by Windows paths ("C:\Dados\Fotos"). Results carry Win32 error
 // codes (0 = success) so the program decides alike on both systems.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,14 @@ struct Listing {
   std::vector<DirEntry> entries;
 };
 
+// What moving a folder's contents did: the first failure (the listing's error when the folder
+// could not be listed, otherwise as MoveEntries reports it), and the names that were left
+// out on purpose and that the folder holds.
+struct ContentsMove {
+  uint32_t error = error::kSuccess;
+  std::vector<std::wstring> kept;
+};
+
 // Keeps a file open so that no other process can write, rename or delete it until the
 // holder is destroyed (Windows share modes; advisory on Linux).
 class HeldFile {
@@ -73,6 +82,24 @@ class FileSystem {
       if (first == error::kSuccess) first = result;
     }
     return first;
+  }
+  // Moves every entry of one folder into another under the same name, each as Move would,
+  // but those whose names are in `except` (spelled exactly so), which stay. The order is the
+  // folder's own listing order, which need not be a search's. A backend may list and move
+  // in one pass, without holding the folder's names.
+  virtual ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                    const std::vector<std::wstring>& except) {
+    Listing listing = FindNames(fromFolder + L"\\*");
+    if (listing.error != error::kSuccess) return {listing.error, {}};
+    ContentsMove result;
+    std::vector<std::wstring> names;
+    names.reserve(listing.entries.size());
+    for (DirEntry& entry : listing.entries) {
+      const bool excepted = std::find(except.begin(), except.end(), entry.name) != except.end();
+      (excepted ? result.kept : names).push_back(std::move(entry.name));
+    }
+    result.error = MoveEntries(fromFolder, toFolder, names);
+    return result;
   }
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;

@@ -101,5 +101,60 @@ TEST_F(FrmSenhaTest, TheWindowIsLaidOutAsDesigned) {
   EXPECT_TRUE(renderer.transcript().front().modal);
 }
 
+// Presses Enter in the modal window at its first pass over pending events, as a user who
+// presses it again while the password is being checked would.
+class EnterWhileChecking final : public forms::Renderer {
+ public:
+  explicit EnterWhileChecking(forms::HeadlessRenderer& inner) : inner_(inner) {}
+  void OpenWindow(forms::Form& form, bool modal) override {
+    if (modal) modal_ = &form;
+    inner_.OpenWindow(form, modal);
+  }
+  void CloseWindow(forms::Form& form) override { inner_.CloseWindow(form); }
+  forms::MessageAnswer ShowMessage(const forms::MessageRequest& request) override {
+    return inner_.ShowMessage(request);
+  }
+  void ProcessPending(forms::InputSink& sink) override {
+    if (passes++ == 0 && modal_ != nullptr) {
+      forms::InputEvent enter;
+      enter.kind = forms::InputEvent::Kind::Key;
+      enter.key = forms::key::kReturn;
+      sink.Deliver(*modal_, enter);
+    }
+    inner_.ProcessPending(sink);
+  }
+  forms::WaitOutcome WaitForInput(forms::Form* modal, std::optional<double> deadline,
+                                  forms::InputSink& sink) override {
+    return inner_.WaitForInput(modal, deadline, sink);
+  }
+  void DragWindow(forms::Form& form) override { inner_.DragWindow(form); }
+  double Seconds() override { return inner_.Seconds(); }
+  int Dpi() override { return inner_.Dpi(); }
+  forms::PixelSize ScreenSize() override { return inner_.ScreenSize(); }
+  int passes = 0;
+
+ private:
+  forms::HeadlessRenderer& inner_;
+  forms::Form* modal_ = nullptr;
+};
+
+// The window keeps dispatching its events during a check, so the Enter pressed meanwhile
+// reaches it; it must not start a second check of its own.
+TEST(FrmSenhaDuringACheck, EnterPressedMeanwhileIsNotASecondConfirmation) {
+  common::GlobalState state;
+  // Enough iterations that the check outlasts a pass of the event loop.
+  const uint8_t salt[16] = {7};
+  state.AccessPassword = MakePasswordVerifier(L"casa azul", salt, 400000).value();
+  forms::HeadlessRenderer headless;
+  ASSERT_TRUE(headless.Feed(L"type errada\nenter\nok\nesc"));
+  EnterWhileChecking renderer(headless);
+  forms::Desktop desktop{renderer};
+  FrmSenha prompt{desktop, state};
+  EXPECT_FALSE(prompt.Show(forms::PromptSkin::Configure));
+  EXPECT_GT(renderer.passes, 0);
+  EXPECT_EQ(prompt.FailedAttempts(), 1);
+  EXPECT_EQ(headless.answersLeft(), 0u);
+}
+
 }  // namespace
 }  // namespace cofrix::password

@@ -55,13 +55,25 @@ uint32_t LockableFileSystem::MoveEntries(const std::wstring& fromFolder,
                                          const std::wstring& toFolder,
                                          const std::vector<std::wstring>& names) {
   // A locked folder among them, or one being moved, takes Move's rules name by name.
-  const std::wstring fromKey = Key(fromFolder);
-  const bool lockNearby = IsLocked(fromFolder) || IsLocked(toFolder) ||
-                          std::any_of(locked_.begin(), locked_.end(), [&](const std::wstring& key) {
-                            return FolderOfPattern(key) == fromKey;
-                          });
-  if (lockNearby) return FileSystem::MoveEntries(fromFolder, toFolder, names);
+  if (LockNearby(fromFolder, toFolder)) return FileSystem::MoveEntries(fromFolder, toFolder, names);
   return inner().MoveEntries(fromFolder, toFolder, names);
+}
+
+platform::ContentsMove LockableFileSystem::MoveContents(const std::wstring& fromFolder,
+                                                        const std::wstring& toFolder,
+                                                        const std::vector<std::wstring>& except) {
+  // Listed and moved here, so that a locked folder refuses as FindNames and Move do.
+  if (LockNearby(fromFolder, toFolder)) return FileSystem::MoveContents(fromFolder, toFolder, except);
+  return inner().MoveContents(fromFolder, toFolder, except);
+}
+
+bool LockableFileSystem::LockNearby(const std::wstring& fromFolder,
+                                    const std::wstring& toFolder) const {
+  const std::wstring fromKey = Key(fromFolder);
+  return IsLocked(fromFolder) || IsLocked(toFolder) ||
+         std::any_of(locked_.begin(), locked_.end(), [&](const std::wstring& key) {
+           return FolderOfPattern(key) == fromKey;
+         });
 }
 
 platform::Listing LockableFileSystem::Find(const std::wstring& pattern) {

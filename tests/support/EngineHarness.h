@@ -53,6 +53,8 @@ class LockableFileSystem : public ForwardingFileSystem {
   uint32_t Move(const std::wstring& from, const std::wstring& to) override;
   uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
                        const std::vector<std::wstring>& names) override;
+  platform::ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                      const std::vector<std::wstring>& except) override;
   platform::Listing Find(const std::wstring& pattern) override;
   platform::Listing FindNames(const std::wstring& pattern) override;
   std::optional<std::string> ReadAll(const std::wstring& path) override;
@@ -60,6 +62,9 @@ class LockableFileSystem : public ForwardingFileSystem {
                                 const std::string& key) override;
 
  private:
+  // Either folder locked, or a locked entry inside the source.
+  bool LockNearby(const std::wstring& fromFolder, const std::wstring& toFolder) const;
+
   std::set<std::wstring> locked_;
 };
 

@@ -46,6 +46,12 @@ uint32_t FailingFileSystem::MoveEntries(const std::wstring& fromFolder,
   return FileSystem::MoveEntries(fromFolder, toFolder, names);
 }
 
+platform::ContentsMove FailingFileSystem::MoveContents(const std::wstring& fromFolder,
+                                                      const std::wstring& toFolder,
+                                                      const std::vector<std::wstring>& except) {
+  return FileSystem::MoveContents(fromFolder, toFolder, except);
+}
+
 std::optional<uint32_t> FailingFileSystem::GetAttributes(const std::wstring& path) {
   if (plan_.Fails(L"GetAttributes", path)) return std::nullopt;
   return inner().GetAttributes(path);

@@ -47,6 +47,9 @@ class FailingFileSystem : public ForwardingFileSystem {
   // One operation per entry, so that a failure can fall between two of them.
   uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
                        const std::vector<std::wstring>& names) override;
+  // A listing and then one operation per entry, for the same reason.
+  platform::ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                      const std::vector<std::wstring>& except) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
   uint32_t CreateFolder(const std::wstring& path) override;

@@ -26,6 +26,10 @@ class ForwardingFileSystem : public platform::FileSystem {
                        const std::vector<std::wstring>& names) override {
     return inner_.MoveEntries(fromFolder, toFolder, names);
   }
+  platform::ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                      const std::vector<std::wstring>& except) override {
+    return inner_.MoveContents(fromFolder, toFolder, except);
+  }
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override {
     return inner_.GetAttributes(path);
   }

@@ -24,7 +24,23 @@ FindPattern::FindPattern(std::wstring_view pattern) {
   matchesAll_ = tokens_.size() == 1 && tokens_[0].kind == Kind::kAnyRun;
   literal_ = std::all_of(tokens_.begin(), tokens_.end(),
                          [](const Token& token) { return token.kind == Kind::kLiteral; });
+  needsNonAscii_ = std::any_of(tokens_.begin(), tokens_.end(), [](const Token& token) {
+    return token.kind == Kind::kLiteral && token.character >= 0x80;
+  });
   if (literal_) upper_ = std::move(upper);
+}
+
+bool FindPattern::MayMatchAscii(std::string_view name) const {
+  if (matchesAll_) return true;
+  if (needsNonAscii_) return false;
+  if (!literal_) return true;
+  if (name.size() != upper_.size()) return false;
+  for (size_t index = 0; index < name.size(); ++index) {
+    const char c = name[index];
+    const wchar_t upper = c >= 'a' && c <= 'z' ? static_cast<wchar_t>(c - 0x20) : c;
+    if (upper != upper_[index]) return false;
+  }
+  return true;
 }
 
 bool FindPattern::Matches(std::wstring_view name) const {

@@ -13,6 +13,10 @@ class FindPattern {
  public:
   explicit FindPattern(std::wstring_view pattern);
   bool Matches(std::wstring_view name) const;
+  // A quick answer for a name of ASCII characters only (whose upper-case form is ASCII too),
+  // made without converting it: false when it surely does not match; true when Matches is
+  // to decide.
+  bool MayMatchAscii(std::string_view name) const;
 
  private:
   enum class Kind {
@@ -31,6 +35,8 @@ class FindPattern {
   // pattern of literals only the name it spells.
   bool matchesAll_ = false;
   bool literal_ = false;
+  // A literal outside ASCII, which no ASCII name can meet.
+  bool needsNonAscii_ = false;
   std::wstring upper_;
 };
 

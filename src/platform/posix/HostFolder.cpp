@@ -31,14 +31,30 @@ bool operator==(const FolderStamp& left, const FolderStamp& right) {
 
 size_t UpperHash(std::wstring_view upper) { return std::hash<std::wstring_view>{}(upper); }
 
+bool IsAsciiName(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+// The key of an ASCII name, made without converting it: its upper-case form is ASCII too.
+size_t KeyOfAsciiName(std::string_view name) {
+  thread_local std::wstring upper;
+  upper.resize(name.size());
+  for (size_t index = 0; index < name.size(); ++index) upper[index] = UpperAscii(name[index]);
+  return UpperHash(upper);
+}
+
 std::optional<FolderStamp> StampOf(int folder) {
   struct stat info;
   if (fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return FolderStamp{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
 }
 
-// The names are converted in runs, each with one conversion (the names hold no NUL, so it
-// separates them), so that a large folder is never held whole.
+// ASCII names are keyed as they are read; the others are converted in runs, each with one
+// conversion (the names hold no NUL, so it separates them), so that a large folder is never
+// held whole.
 NameIndex IndexStream(DIR* stream) {
   constexpr size_t kRunBytes = 64 * 1024;
   std::vector<size_t> keys;
@@ -54,6 +70,10 @@ NameIndex IndexStream(DIR* stream) {
   while (dirent* entry = readdir(stream)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
+    if (IsAsciiName(name)) {
+      keys.push_back(KeyOfAsciiName(name));
+      continue;
+    }
     run.append(name).push_back('\0');
     if (run.size() >= kRunBytes) convertRun();
   }
@@ -70,11 +90,26 @@ std::optional<NameIndex> IndexOpenFolder(int folder) {
   return IndexStream(stream.get());
 }
 
+// Whether a name's upper-case form is `upper`. An ASCII name is compared without
+// converting it: its upper-case form is ASCII, so a form that is not cannot be its.
+bool HasUpperForm(std::string_view name, std::wstring_view upper, bool upperIsAscii) {
+  if (!IsAsciiName(name)) return ToUpper(Utf8ToWide(name)) == upper;
+  if (!upperIsAscii || name.size() != upper.size()) return false;
+  for (size_t index = 0; index < name.size(); ++index) {
+    if (static_cast<wchar_t>(UpperAscii(name[index])) != upper[index]) return false;
+  }
+  return true;
+}
+
 // The smallest spelling in the folder of a name that matches without regard to case.
 std::optional<std::string> SpellingIn(const std::string& folder, const std::wstring& upper) {
+  const bool upperIsAscii =
+      std::all_of(upper.begin(), upper.end(), [](wchar_t c) { return c < 0x80; });
   std::optional<std::string> spelling;
   ForEachHostName(folder, [&](std::string_view name) {
-    if (ToUpper(Utf8ToWide(name)) == upper && (!spelling || name < *spelling)) spelling = name;
+    if (HasUpperForm(name, upper, upperIsAscii) && (!spelling || name < *spelling)) {
+      spelling = name;
+    }
   });
   return spelling;
 }
@@ -105,7 +140,7 @@ class KeptNames {
     Kept* kept = Current(folder, before);
     auto after = StampFolder(folder);
     if (kept == nullptr || !after) return;
-    kept->index.Add(UpperHash(ToUpper(Utf8ToWide(name))));
+    kept->index.Add(KeyOfHostName(name));
     kept->stamp = *after;
   }
 
@@ -154,19 +189,38 @@ NameIndex::NameIndex(std::vector<size_t> keys) : keys_(std::move(keys)) {
 }
 
 bool NameIndex::Holds(size_t key) const {
-  return std::binary_search(keys_.begin(), keys_.end(), key) ||
-         std::binary_search(recent_.begin(), recent_.end(), key);
+  if (std::binary_search(keys_.begin(), keys_.end(), key)) return true;
+  if (added_.empty()) return false;
+  const size_t slotKey = key == 0 ? 1 : key;
+  const size_t mask = added_.size() - 1;
+  for (size_t slot = slotKey & mask; added_[slot] != 0; slot = (slot + 1) & mask) {
+    if (added_[slot] == slotKey) return true;
+  }
+  return false;
 }
 
 void NameIndex::Add(size_t key) {
-  constexpr size_t kMaxRecent = 1024;
-  recent_.insert(std::upper_bound(recent_.begin(), recent_.end(), key), key);
-  if (recent_.size() < kMaxRecent) return;
-  const size_t middle = keys_.size();
-  keys_.insert(keys_.end(), recent_.begin(), recent_.end());
-  std::inplace_merge(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(middle),
-                     keys_.end());
-  recent_.clear();
+  if (2 * (addedCount_ + 1) > added_.size()) {
+    std::vector<size_t> old = std::move(added_);
+    added_.assign(std::max<size_t>(64, 2 * old.size()), 0);
+    addedCount_ = 0;
+    for (size_t kept : old) {
+      if (kept != 0) Add(kept);
+    }
+  }
+  const size_t slotKey = key == 0 ? 1 : key;
+  const size_t mask = added_.size() - 1;
+  size_t slot = slotKey & mask;
+  for (; added_[slot] != 0; slot = (slot + 1) & mask) {
+    if (added_[slot] == slotKey) return;
+  }
+  added_[slot] = slotKey;
+  ++addedCount_;
+}
+
+size_t KeyOfHostName(std::string_view name) {
+  if (IsAsciiName(name)) return KeyOfAsciiName(name);
+  return UpperHash(ToUpper(Utf8ToWide(name)));
 }
 
 std::optional<std::string> FindSpelling(const std::string& folder, std::wstring_view name) {
@@ -202,6 +256,11 @@ bool OpenFolderNames::MayHold(size_t key) {
     index_ = std::move(*index);
     stamp_ = stamp;
   }
+  return index_.Holds(key);
+}
+
+bool OpenFolderNames::MayHoldSinceFirstLook(size_t key) {
+  if (!stamp_) return MayHold(key);
   return index_.Holds(key);
 }
 

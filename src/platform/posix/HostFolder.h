@@ -17,9 +17,8 @@ namespace cofrix::platform::posix {
 int ForEachHostName(const std::string& folder, const std::function<void(std::string_view)>& use);
 
 // Names by a hash of their upper-case form, compact enough to keep for folders of any
-// size: the hashes read with the folder, sorted, and a short sorted run of those added
-// since, merged in whenever it fills. A hit is only a hint (two names may share a hash),
-// to be confirmed by reading the folder.
+// size: the hashes read with the folder, sorted, and a table of those added since. A hit is
+// only a hint (two names may share a hash), to be confirmed by reading the folder.
 class NameIndex {
  public:
   NameIndex() = default;
@@ -29,8 +28,13 @@ class NameIndex {
 
  private:
   std::vector<size_t> keys_;
-  std::vector<size_t> recent_;
+  // Open addressing, 0 for an empty slot (a key of 0 is kept as 1); at most half full.
+  std::vector<size_t> added_;
+  size_t addedCount_ = 0;
 };
+
+// The key of a host name, the same as OpenFolderNames::KeyOf of its wide form.
+size_t KeyOfHostName(std::string_view name);
 
 // The spelling on disk of a name in a folder, found without regard to case; nothing when
 // no entry has that name or the folder cannot be read. Linux may hold several spellings;
@@ -67,6 +71,10 @@ class OpenFolderNames {
   bool MayHold(size_t key);
   // This process has just added a name of that key, with nothing else changed since MayHold.
   void NoteAdded(size_t key);
+  // As MayHold, but the folder is read only on the first call: for a run of moves during
+  // which no other process is expected to add names (one it adds in the same spelling is
+  // still refused by the rename itself).
+  bool MayHoldSinceFirstLook(size_t key);
 
  private:
   int folder_;

@@ -8,6 +8,8 @@
 #include <wctype.h>
 #include <locale.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -114,6 +116,25 @@ bool IsPlainName(const std::wstring& name) {
   return name.find_first_of(L"\\/:") == std::wstring::npos && !HasInvalidName(name);
 }
 
+struct FolderCloser {
+  void operator()(DIR* folder) const { closedir(folder); }
+};
+
+bool IsAsciiName(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Utf8ToWide into a string kept from one name to the next: most names are ASCII and need no
+// conversion, nor a string of their own.
+void WideNameInto(std::string_view hostName, std::wstring& wide) {
+  if (IsAsciiName(hostName)) {
+    wide.assign(hostName.begin(), hostName.end());
+  } else {
+    wide = Utf8ToWide(hostName);
+  }
+}
+
 UniqueFd OpenFolder(const std::optional<std::string>& hostPath) {
   if (!hostPath) return UniqueFd();
   return UniqueFd(open(hostPath->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -137,6 +158,7 @@ Listing Search(const std::wstring& pattern, bool withAttributes) {
   bool foundDots = !driveRoot && (matcher.Matches(L".") || matcher.Matches(L".."));
   // Each name is converted as it is read, so a large folder is not held twice over.
   const int failure = ForEachHostName(*folder, [&](std::string_view name) {
+    if (IsAsciiName(name) && !matcher.MayMatchAscii(name)) return;
     std::wstring wideName = Utf8ToWide(name);
     if (!matcher.Matches(wideName)) return;
     uint32_t attributes = 0;
@@ -222,6 +244,50 @@ uint32_t PosixFileSystem::MoveEntries(const std::wstring& fromFolder, const std:
   return first;
 }
 
+// The folder is read and emptied in one pass: an entry renamed away has been read already,
+// and one that stays is still read once, so nothing is held but the target's index. The
+// target is looked at once, when the run begins (see MayHoldSinceFirstLook). What is not the
+// plain case is left to Move, as in MoveEntries.
+ContentsMove PosixFileSystem::MoveContents(const std::wstring& fromFolder,
+                                           const std::wstring& toFolder,
+                                           const std::vector<std::wstring>& except) {
+  const auto sourceHost = ToHostPath(fromFolder + L"\\");
+  const auto targetHost = ToHostPath(toFolder + L"\\");
+  UniqueFd source(sourceHost ? open(sourceHost->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+  UniqueFd target = OpenFolder(targetHost);
+  DIR* stream = source && target && *sourceHost != *targetHost ? fdopendir(source.get()) : nullptr;
+  // A folder that cannot be read, or a move within one folder, goes the way of a listing.
+  if (stream == nullptr) return FileSystem::MoveContents(fromFolder, toFolder, except);
+  std::unique_ptr<DIR, FolderCloser> streamOwner(stream);
+  const int sourceFd = source.release();
+
+  OpenFolderNames targetNames(target.get());
+  ContentsMove result;
+  std::wstring wideName;
+  while (dirent* entry = readdir(stream)) {
+    const std::string_view hostName = entry->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    WideNameInto(hostName, wideName);
+    if (std::find(except.begin(), except.end(), wideName) != except.end()) {
+      result.kept.push_back(wideName);
+      continue;
+    }
+    bool moved = false;
+    if (IsPlainName(wideName)) {
+      const size_t key = KeyOfHostName(hostName);
+      if (!targetNames.MayHoldSinceFirstLook(key)) {
+        moved = renameat2(sourceFd, entry->d_name, target.get(), entry->d_name,
+                          RENAME_NOREPLACE) == 0;
+        if (moved) targetNames.NoteAdded(key);
+      }
+    }
+    if (moved) continue;
+    const uint32_t error = Move(fromFolder + L"\\" + wideName, toFolder + L"\\" + wideName);
+    if (result.error == error::kSuccess) result.error = error;
+  }
+  return result;
+}
+
 std::optional<uint32_t> PosixFileSystem::GetAttributes(const std::wstring& path) {
   auto host = ToHostPath(path);
   if (!host) return std::nullopt;
@@ -236,7 +302,12 @@ bool PosixFileSystem::SetAttributes(const std::wstring& path, uint32_t attribute
 uint32_t PosixFileSystem::CreateFolder(const std::wstring& path) {
   auto host = ToHostPath(path);
   if (!host) return error::kPathNotFound;
-  if (mkdir(host->c_str(), 0777) == 0) return error::kSuccess;
+  const std::string parent = ParentOf(*host);
+  const auto before = StampFolder(parent);
+  if (mkdir(host->c_str(), 0777) == 0) {
+    if (before) NoteEntryAdded(parent, NameOf(*host), *before);
+    return error::kSuccess;
+  }
   int failure = errno;
   return failure == ENOENT ? error::kPathNotFound : Win32ErrorOf(failure);
 }
@@ -289,8 +360,13 @@ bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
 bool PosixFileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
   auto host = ToHostPath(path);
   if (!host) return false;
+  const std::string parent = ParentOf(*host);
+  const auto before = StampFolder(parent);
   UniqueFd file(open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file) return false;
+  // The names kept for the folder stay current, so that the next lookup in a large folder
+  // does not read it again.
+  if (before) NoteEntryAdded(parent, NameOf(*host), *before);
   bool written = true;
   while (written && !bytes.empty()) {
     ssize_t count = write(file.get(), bytes.data(), bytes.size());

@@ -12,6 +12,8 @@ class PosixFileSystem final : public FileSystem {
   uint32_t Move(const std::wstring& from, const std::wstring& to) override;
   uint32_t MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
                        const std::vector<std::wstring>& names) override;
+  ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                            const std::vector<std::wstring>& except) override;
   std::optional<uint32_t> GetAttributes(const std::wstring& path) override;
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override;
   uint32_t CreateFolder(const std::wstring& path) override;

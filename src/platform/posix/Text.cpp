@@ -71,21 +71,27 @@ bool IsAscii(const Text& text) {
   return true;
 }
 
+// from..to is the ASCII range that the mapping moves by `shift`; ASCII needs no call into
+// the locale, and most text is ASCII.
 template <typename Map>
-std::wstring MapCase(std::wstring_view text, Map map) {
+std::wstring MapCase(std::wstring_view text, Map map, wchar_t from, wchar_t to, int shift) {
   // A UTF-8 locale of our own knows every character's case, whatever the process locale.
   static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::wstring result(text);
   for (auto& character : result) {
-    character = static_cast<wchar_t>(map(static_cast<wint_t>(character), utf8));
+    if (character >= 0 && character < 0x80) {
+      if (character >= from && character <= to) character = static_cast<wchar_t>(character + shift);
+    } else {
+      character = static_cast<wchar_t>(map(static_cast<wint_t>(character), utf8));
+    }
   }
   return result;
 }
 
 }  // namespace
 
-std::wstring ToLower(std::wstring_view text) { return MapCase(text, towlower_l); }
-std::wstring ToUpper(std::wstring_view text) { return MapCase(text, towupper_l); }
+std::wstring ToLower(std::wstring_view text) { return MapCase(text, towlower_l, L'A', L'Z', 0x20); }
+std::wstring ToUpper(std::wstring_view text) { return MapCase(text, towupper_l, L'a', L'z', -0x20); }
 
 std::string WideToUtf8(std::wstring_view text) {
   if (IsAscii(text)) return std::string(text.begin(), text.end());

@@ -44,6 +44,10 @@ class CrashingFileSystem : public LockableFileSystem {
                        const std::vector<std::wstring>& names) override {
     return FileSystem::MoveEntries(fromFolder, toFolder, names);
   }
+  platform::ContentsMove MoveContents(const std::wstring& fromFolder, const std::wstring& toFolder,
+                                      const std::vector<std::wstring>& except) override {
+    return FileSystem::MoveContents(fromFolder, toFolder, except);
+  }
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
     counter_.Step();
     return LockableFileSystem::SetAttributes(path, attributes);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace cofrix::platform::posix {
 namespace {
 
@@ -45,10 +48,24 @@ TEST(FindPattern, FollowsTheWindowsRulesForDotsAndQuestionMarks) {
       {L"", L"a", false},
   };
   for (const PatternCase& c : cases) {
-    EXPECT_EQ(FindPattern(c.pattern).Matches(c.name), c.matches)
-        << testing::PrintToString(std::wstring(c.pattern)) << " against "
-        << testing::PrintToString(std::wstring(c.name));
+    const FindPattern pattern(c.pattern);
+    const std::wstring name = c.name;
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)) + " against " +
+                 testing::PrintToString(name));
+    EXPECT_EQ(pattern.Matches(name), c.matches);
+    // The quick answer for ASCII names never turns a match away.
+    if (std::all_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x80; })) {
+      EXPECT_TRUE(pattern.MayMatchAscii(std::string(name.begin(), name.end())) || !c.matches);
+    }
   }
+}
+
+TEST(FindPattern, TurnsAwayASCIINamesThatCannotMatchWithoutConvertingThem) {
+  EXPECT_FALSE(FindPattern(L"*\u00A0.*").MayMatchAscii("Fotos.txt"));
+  EXPECT_FALSE(FindPattern(L"Desktop.ini").MayMatchAscii("desktop.inx"));
+  EXPECT_FALSE(FindPattern(L"Desktop.ini").MayMatchAscii("desktop.ini.bak"));
+  EXPECT_TRUE(FindPattern(L"Desktop.ini").MayMatchAscii("DESKTOP.INI"));
+  EXPECT_TRUE(FindPattern(L"*.txt").MayMatchAscii("a.doc"));  // left to Matches
 }
 
 }  // namespace

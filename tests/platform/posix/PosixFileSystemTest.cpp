@@ -166,6 +166,59 @@ TEST_F(PosixFileSystemTest, MoveEntriesStillSeesEarlierNamesAfterManyMoves) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Host("Dst")), fs::directory_iterator()), 3000);
 }
 
+// Read and moved in one pass, the contents must end as a listing moved name by name would:
+// twin trees, one moved each way, then compared entry by entry.
+TEST_F(PosixFileSystemTest, MoveContentsEndsAsAListingMovedNameByNameWould) {
+  const std::vector<std::string> sourceFiles = {"b.txt", "Taken.txt", "\u00E1gua",
+                                                "desktop.ini", "Desktop.INI", "Sub/inner.txt"};
+  for (const char* twin : {"one", "batch"}) {
+    for (const std::string& file : sourceFiles) {
+      fs::create_directories(fs::path(Host(std::string(twin) + "/Src/" + file)).parent_path());
+      MakeFile(std::string(twin) + "/Src/" + file);
+    }
+    fs::create_directories(Host(std::string(twin) + "/Dst"));
+    MakeFile(std::string(twin) + "/Dst/TAKEN.txt");
+    MakeFile(std::string(twin) + "/Dst/\u00C1GUA");
+  }
+  const std::vector<std::wstring> except = {L"desktop.ini", L"missing"};
+  const ContentsMove oneByOne =
+      files_.FileSystem::MoveContents(L"C:\\one\\Src", L"C:\\one\\Dst", except);
+  const ContentsMove batch = files_.MoveContents(L"C:\\batch\\Src", L"C:\\batch\\DST", except);
+  EXPECT_EQ(batch.error, oneByOne.error);
+  EXPECT_EQ(batch.error, error::kAlreadyExists);  // "Taken.txt" and "\u00E1gua"
+  EXPECT_EQ(batch.kept, std::vector<std::wstring>{L"desktop.ini"});
+  EXPECT_EQ(oneByOne.kept, batch.kept);
+  auto tree = [&](const std::string& twin) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(Host(twin))) {
+      entries.insert(fs::relative(entry.path(), Host(twin)).string());
+    }
+    return entries;
+  };
+  EXPECT_EQ(tree("batch"), tree("one"));
+  EXPECT_TRUE(fs::exists(Host("batch/Dst/Sub/inner.txt")));
+  EXPECT_TRUE(fs::exists(Host("batch/Dst/Desktop.INI")));
+  EXPECT_TRUE(fs::exists(Host("batch/Src/\u00E1gua")));
+
+  EXPECT_EQ(files_.MoveContents(L"C:\\nowhere", L"C:\\batch\\Dst", {}).error,
+            error::kPathNotFound);
+}
+
+// Names that differ only in letter case can share a Linux folder; once one of them has moved,
+// the other finds its name taken, however many moves came between.
+TEST_F(PosixFileSystemTest, MoveContentsLetsOnlyOneSpellingOfANameThrough) {
+  fs::create_directories(Host("Src"));
+  fs::create_directories(Host("Dst"));
+  for (int index = 0; index < 3000; ++index) MakeFile("Src/n" + std::to_string(index));
+  MakeFile("Src/N7");
+  MakeFile("Src/N2999");
+  MakeFile("Src/\u00C9");
+  MakeFile("Src/\u00E9");
+  EXPECT_EQ(files_.MoveContents(L"C:\\Src", L"C:\\Dst", {}).error, error::kAlreadyExists);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Host("Src")), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Host("Dst")), fs::directory_iterator()), 3001);
+}
+
 TEST_F(PosixFileSystemTest, ADriveRootHasNoDotEntries) {
   // Windows finds "." only below the root, so an empty root searched with "*" finds nothing.
   EXPECT_EQ(files_.Find(L"C:\\*").error, error::kFileNotFound);
