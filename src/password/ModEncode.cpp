@@ -12,14 +12,16 @@ constexpr int kWrap = 255;
 // What the code page puts for a character it cannot hold in one byte.
 constexpr int kReplacementCode = '?';
 
+// ASCII is the same in every ANSI code page, and most of a cipher's text is ASCII: only the
+// rest goes through the conversion, one character at a time as the code page decides it.
 int AnsiCode(wchar_t character) {
-  if (character == L'\0') return 0;
+  if (character >= 0 && character < 0x80) return static_cast<int>(character);
   std::string bytes = platform::WideToAnsi(std::wstring_view(&character, 1));
   return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : kReplacementCode;
 }
 
 wchar_t FromAnsiCode(int code) {
-  if (code == 0) return L'\0';
+  if (code >= 0 && code < 0x80) return static_cast<wchar_t>(code);
   std::wstring wide = platform::AnsiToWide(std::string(1, static_cast<char>(code)));
   return wide.size() == 1 ? wide[0] : static_cast<wchar_t>(kReplacementCode);
 }

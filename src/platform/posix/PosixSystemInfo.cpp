@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,21 @@ bool IsFolder(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A variable's name against the upper-case form of the one wanted. An ASCII name is
+// compared as it is: every program start looks up a few variables among dozens.
+bool IsNamed(std::string_view variable, const std::wstring& wantedUpper) {
+  const bool ascii = std::all_of(variable.begin(), variable.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return ToUpper(Utf8ToWide(variable)) == wantedUpper;
+  if (variable.size() != wantedUpper.size()) return false;
+  for (size_t index = 0; index < variable.size(); ++index) {
+    const char c = variable[index];
+    const wchar_t upper = c >= 'a' && c <= 'z' ? static_cast<wchar_t>(c - 0x20) : c;
+    if (upper != wantedUpper[index]) return false;
+  }
+  return true;
+}
+
 std::optional<std::wstring> SetVariable(const std::wstring& name) {
   std::string utf8Name = WideToUtf8(name);
   if (const char* value = getenv(utf8Name.c_str())) return Utf8ToWide(value);
@@ -77,7 +93,7 @@ std::optional<std::wstring> SetVariable(const std::wstring& name) {
     std::string_view text = *entry;
     size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
-    if (ToUpper(Utf8ToWide(text.substr(0, equals))) == wanted) {
+    if (IsNamed(text.substr(0, equals), wanted)) {
       return Utf8ToWide(text.substr(equals + 1));
     }
   }

@@ -155,6 +155,10 @@ class RegistryHive::Connection {
     return Query(found == statements.end() ? nullptr : found->second.get(), failure);
   }
 
+  // A statement without results, prepared once like the others: the transaction statements
+  // run for every registry call, and parsing them each time cost more than running them.
+  void Step(const char* sql) { Use(sql).Next(); }
+
   bool HasSchema() {
     auto query = Use("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'key_values'");
     return query.Next();
@@ -238,17 +242,17 @@ uint32_t RegistryHive::Run(bool write, const std::function<uint32_t()>& work) {
   db.failure = SQLITE_OK;
   // A writer takes the write lock at once: two writers that both began as readers could
   // otherwise each wait for the other to let go.
-  db.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  db.Step(write ? "BEGIN IMMEDIATE" : "BEGIN");
   if (write && !schemaOnFile) db.Exec(kSchema);
   uint32_t result = db.failure == SQLITE_OK ? work() : error::kSuccess;
-  if (db.failure == SQLITE_OK && result == error::kSuccess) db.Exec("COMMIT");
+  if (db.failure == SQLITE_OK && result == error::kSuccess) db.Step("COMMIT");
   if (db.failure == SQLITE_OK && result == error::kSuccess) {
     if (write) schemaOnFile = true;
     return error::kSuccess;
   }
   int failure = db.failure;
   db.failure = SQLITE_OK;
-  db.Exec("ROLLBACK");
+  db.Step("ROLLBACK");
   return failure != SQLITE_OK ? ToWin32(failure) : result;
 }
 

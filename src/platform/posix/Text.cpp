@@ -75,13 +75,14 @@ bool IsAscii(const Text& text) {
 // the locale, and most text is ASCII.
 template <typename Map>
 std::wstring MapCase(std::wstring_view text, Map map, wchar_t from, wchar_t to, int shift) {
-  // A UTF-8 locale of our own knows every character's case, whatever the process locale.
-  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::wstring result(text);
   for (auto& character : result) {
     if (character >= 0 && character < 0x80) {
       if (character >= from && character <= to) character = static_cast<wchar_t>(character + shift);
     } else {
+      // A UTF-8 locale of our own knows every character's case, whatever the process
+      // locale; it is loaded for the first text that needs it.
+      static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
       character = static_cast<wchar_t>(map(static_cast<wint_t>(character), utf8));
     }
   }
