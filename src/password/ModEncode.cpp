@@ -15,7 +15,7 @@ constexpr int kReplacementCode = '?';
 // ASCII is the same in every ANSI code page, and most of a cipher's text is ASCII: only the
 // rest goes through the conversion, one character at a time as the code page decides it.
 int AnsiCode(wchar_t character) {
-  if (character >= 0 && character < 0x80) return static_cast<int>(character);
+  if (static_cast<uint32_t>(character) < 0x80) return static_cast<int>(character);
   std::string bytes = platform::WideToAnsi(std::wstring_view(&character, 1));
   return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : kReplacementCode;
 }

@@ -283,19 +283,25 @@ bool clsRegistryAccess::ValueExists(const std::wstring& sPath, const std::wstrin
 
 std::optional<std::vector<clsRegistryAccess::NamedValue>> clsRegistryAccess::ListValues(
     const ParsedPath& path) {
-  KeyHandle key(registry);
-  if (key.Open(path, regaccess::kMaximumAllowed) != platform::error::kSuccess) {
+  std::vector<NamedValue> values;
+  if (!ForEachValue(path, [&](const NamedValue& value) { values.push_back(value); })) {
     return std::nullopt;
   }
-  std::vector<NamedValue> values;
+  return values;
+}
+
+bool clsRegistryAccess::ForEachValue(const ParsedPath& path,
+                                     const std::function<void(const NamedValue&)>& use) {
+  KeyHandle key(registry);
+  if (key.Open(path, regaccess::kMaximumAllowed) != platform::error::kSuccess) return false;
   NamedValue next;
   // Any failure ends the list, as it does for subkeys.
   for (uint32_t index = 0; registry.EnumValue(key.get(), index, &next.name, &next.value) ==
                            platform::error::kSuccess;
        ++index) {
-    values.push_back(std::move(next));
+    use(next);
   }
-  return values;
+  return true;
 }
 
 int32_t clsRegistryAccess::EnumValues(const std::wstring& sPath, std::vector<std::wstring>& sName,

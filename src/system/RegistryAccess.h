@@ -122,9 +122,12 @@ class clsRegistryAccess {
   bool KeyExists(const ParsedPath& path);
   // Every value of the key in enumeration order; nothing when the key cannot be opened.
   std::optional<std::vector<NamedValue>> ListValues(const ParsedPath& path);
-  // Appends the key's lines, and its subkeys' with IncludeSubkeys, to file; false when a key
-  // of the tree cannot be read or named on one line.
-  bool ExportKey(const std::wstring& path, std::wstring& file, bool IncludeSubkeys,
+  // The same values handed over one at a time, without holding them; false when the key
+  // cannot be opened.
+  bool ForEachValue(const ParsedPath& path, const std::function<void(const NamedValue&)>& use);
+  // Appends the key's lines, and its subkeys' with IncludeSubkeys, to file in the ANSI code
+  // page; false when a key of the tree cannot be read or named on one line.
+  bool ExportKey(const std::wstring& path, std::string& file, bool IncludeSubkeys,
                  const ExportOutput& Output);
   // Applies one change of a file; values go through the handle of the key line above them.
   // False when a write the change asks for fails.

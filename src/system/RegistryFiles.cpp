@@ -26,42 +26,49 @@ std::wstring WithLongRootName(const std::wstring& path) {
 int32_t clsRegistryAccess::ExportToReg(const std::wstring& sPath, const std::wstring& sRegFile,
                                        bool IncludeSubkeys, const ExportOutput& Output) {
   if (files.Exists(sRegFile)) return 0;
-  std::wstring file(regfile::kHeader);
+  std::string file = platform::WideToAnsi(regfile::kHeader);
   if (!ExportKey(sPath, file, IncludeSubkeys, Output)) return 0;
-  return files.WriteAll(sRegFile, platform::WideToAnsi(file)) ? 1 : 0;
+  return files.WriteAll(sRegFile, file) ? 1 : 0;
 }
 
-bool clsRegistryAccess::ExportKey(const std::wstring& path, std::wstring& file,
+// Each line goes into the code page as it is made: the file is never held twice, once wide
+// and once converted, and the code page's characters convert alike one line at a time.
+bool clsRegistryAccess::ExportKey(const std::wstring& path, std::string& file,
                                   bool IncludeSubkeys, const ExportOutput& Output) {
   std::wstring longPath = WithLongRootName(path);
   // A line break in a key's name would end its key line early.
   if (longPath.find_first_of(L"\r\n") != std::wstring::npos) return false;
   if (Output) Output(longPath);
-  auto values = ListValues(ParsePath(longPath));
-  if (!values) return false;
-  file += regfile::KeyLine(longPath);
-  for (const auto& [name, value] : *values) {
-    if (name.empty() && value.type == platform::regtype::kString) {
-      file += regfile::DefaultLine(StringText(value.data));
+  // The lines of each type in enumeration order, read in one pass over the values: the
+  // default string, the other strings, binary values, then DWORDs.
+  std::string byType[4];
+  const bool listed = ForEachValue(ParsePath(longPath), [&](const NamedValue& named) {
+    const auto& [name, value] = named;
+    switch (value.type) {
+      case platform::regtype::kString:
+        if (name.empty()) {
+          byType[0] += platform::WideToAnsi(regfile::DefaultLine(StringText(value.data)));
+        } else {
+          byType[1] += platform::WideToAnsi(
+              regfile::StringLine(platform::AnsiToWide(name), StringText(value.data)));
+        }
+        break;
+      case platform::regtype::kBinary:
+        byType[2] +=
+            platform::WideToAnsi(regfile::BinaryLine(platform::AnsiToWide(name), value.data));
+        break;
+      case platform::regtype::kDword: {
+        int32_t number = value.data.size() > sizeof(int32_t) ? 0 : DwordOf(value.data);
+        byType[3] += platform::WideToAnsi(regfile::DwordLine(platform::AnsiToWide(name), number));
+        break;
+      }
+      default: break;
     }
-  }
-  for (const auto& [name, value] : *values) {
-    if (!name.empty() && value.type == platform::regtype::kString) {
-      file += regfile::StringLine(platform::AnsiToWide(name), StringText(value.data));
-    }
-  }
-  for (const auto& [name, value] : *values) {
-    if (value.type == platform::regtype::kBinary) {
-      file += regfile::BinaryLine(platform::AnsiToWide(name), value.data);
-    }
-  }
-  for (const auto& [name, value] : *values) {
-    if (value.type == platform::regtype::kDword) {
-      int32_t number = value.data.size() > sizeof(int32_t) ? 0 : DwordOf(value.data);
-      file += regfile::DwordLine(platform::AnsiToWide(name), number);
-    }
-  }
-  file += regfile::kEndOfKey;
+  });
+  if (!listed) return false;
+  file += platform::WideToAnsi(regfile::KeyLine(longPath));
+  for (const std::string& lines : byType) file += lines;
+  file += platform::WideToAnsi(regfile::kEndOfKey);
   if (!IncludeSubkeys) return true;
   std::vector<std::wstring> subkeys;
   if (EnumKeys(longPath, subkeys) < 0) return false;

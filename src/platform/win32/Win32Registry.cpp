@@ -75,11 +75,14 @@ uint32_t Win32Registry::EnumValue(RegHandle key, uint32_t index, std::string* na
   // sizes, which doubles the work of listing a key with many values.
   DWORD nameCapacity = kValueNameBuffer;
   DWORD dataCapacity = kValueDataBuffer;
+  // Kept from one call to the next, as a key's values are listed one call each.
+  thread_local std::string nameBuffer;
+  thread_local std::string data;
   bool askedSizes = false;
   LSTATUS status = ERROR_MORE_DATA;
   while (status == ERROR_MORE_DATA) {
-    std::string nameBuffer(nameCapacity, '\0');
-    std::string data(dataCapacity, '\0');
+    if (nameBuffer.size() < nameCapacity) nameBuffer.resize(nameCapacity);
+    if (data.size() < dataCapacity) data.resize(dataCapacity);
     DWORD nameLength = nameCapacity;
     DWORD dataLength = dataCapacity;
     DWORD type = REG_NONE;
@@ -87,9 +90,8 @@ uint32_t Win32Registry::EnumValue(RegHandle key, uint32_t index, std::string* na
                            Bytes(data), &dataLength);
     if (status == ERROR_SUCCESS) {
       name->assign(nameBuffer, 0, nameLength);
-      data.resize(dataLength);
       value->type = type;
-      value->data = std::move(data);
+      value->data.assign(data, 0, dataLength);
     } else if (status == ERROR_MORE_DATA && !askedSizes) {
       DWORD longestName = 0;
       DWORD largestData = 0;
