@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds what the parts need, runs them
-# and ends with one summary line. Without arguments host, windows and e2e run; otherwise
-# the parts named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
+# and ends with one summary line. Without arguments every part runs; otherwise the parts
+# named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
 # tests under Wine, the native windows on a virtual display), e2e (the Windows program end
 # to end under Wine), sanitize (the Linux tests again under the address and undefined-
 # behaviour checkers), fuzz (every fuzzing harness for half a minute). A randomised test
@@ -162,7 +162,7 @@ run_fuzz() {
 }
 
 parts=("$@")
-((${#parts[@]})) || parts=(host windows e2e)
+((${#parts[@]})) || parts=(host windows e2e sanitize fuzz)
 builds=()
 for part in "${parts[@]}"; do
   case "$part" in
