@@ -273,7 +273,9 @@ TEST_F(ProtectUnprotect, ARollbackThatCannotRenameBackUndoesTheRestUnderTheProte
 class AttributeLockedFileSystem : public test::ForwardingFileSystem {
  public:
   AttributeLockedFileSystem(test::LockableFileSystem& files, std::wstring folder)
-      : ForwardingFileSystem(static_cast<platform::FileSystem&>(files)), files_(files), folder_(std::move(folder)) {}
+      : ForwardingFileSystem(static_cast<platform::FileSystem&>(files)),
+        files_(files),
+        folder_(std::move(folder)) {}
   bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
     using namespace platform::attr;
     if (path == folder_ && (attributes & ~(kNormal | kDirectory)) == 0) files_.Unlock(folder_);
@@ -298,8 +300,8 @@ TEST_F(ProtectUnprotect, AFolderThatClearingItsAttributesOpensNeedsNoMessageNorR
   };
   h.system.admin = false;
   AttributeLockedFileSystem files(h.files, protectedFolder);
-  platform::Platform port{files,  h.host.volumes, h.processes, h.system, h.shell, h.scopedRegistry,
-                          h.time, h.time};
+  platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
+                          h.shell, h.scopedRegistry, h.time,      h.time};
   EngineContext context{port, h.state, h.messages, h.progress, h.registry};
 
   EXPECT_TRUE(UnprotectFolder(context, protectedFolder));
