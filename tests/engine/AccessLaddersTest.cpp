@@ -40,6 +40,14 @@ class AccessLadders : public testing::Test {
     return lines;
   }
 
+  // Each command line with its runner: minimised (RunAndWait) or hidden (ShellAndWait).
+  using Run = std::pair<std::wstring, bool>;
+  std::vector<Run> Runs() const {
+    std::vector<Run> runs;
+    for (const auto& call : h.processes.calls) runs.emplace_back(call.commandLine, call.minimised);
+    return runs;
+  }
+
   std::wstring Grant(const std::wstring& target, const std::wstring& rest) const {
     return L"fileacl \"" + target + L"\" /S " + rest;
   }
@@ -108,6 +116,64 @@ TEST_F(AccessLadders, AllTenStepsRunWhenNothingHelps) {
   // The user name reaches the batch in the ANSI code page.
   EXPECT_NE(calls[7].batch.find("\"Maria Jos\xE9\":f\r\n"), std::string::npos);
   EXPECT_EQ(h.time.passes, 16);  // eight after each of the two revoke batches
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
+}
+
+// The minimised grants fail, so that the two steps that retry with the other spelling do.
+TEST_F(AccessLadders, EveryUnlockStepRunsItsCommandsWithItsRunner) {
+  h.files.Lock(folder);
+  h.processes.onCommand = [](const RecordingProcesses::Call& call) {
+    return call.minimised ? 1 : 0;
+  };
+  EXPECT_FALSE(UnlockProtectedFolder(h.context, folder));
+  const bool hidden = false;
+  const bool minimised = true;
+  EXPECT_EQ(Runs(), (std::vector<Run>{
+                        {Grant(folder, L"Todos:F /NOPROPAGATE"), hidden},
+                        {Grant(folder, L"Todos:F /NOPROPAGATE"), minimised},
+                        {Grant(folder, L"Everyone:F /NOPROPAGATE"), minimised},
+                        {Grant(folder, L"Todos:F"), minimised},
+                        {Grant(folder, L"Everyone:F"), minimised},
+                        {Grant(folder, L"Todos:F /FORCE"), minimised},
+                        {Grant(folder, L"Todos:RXDWOPU /NOPROPAGATE"), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                    }));
+}
+
+// The content folder stays locked whatever runs: every step runs once, no exit code counts,
+// and the entries stay where they are.
+TEST_F(AccessLadders, EveryRestoreStepRunsItsCommandWithItsRunner) {
+  auto inner = tmp.path() / test::HostName(protectedName) / test::HostName(protectedName + L"\u00A0");
+  std::ofstream(inner / test::HostName(L"nota.txt")) << "texto";
+  h.files.Lock(content);
+  h.processes.onCommand = [](const RecordingProcesses::Call&) { return 1; };
+  EXPECT_FALSE(RestoreAccessRights(h.context, folder));
+  const bool hidden = false;
+  const bool minimised = true;
+  EXPECT_EQ(Runs(), (std::vector<Run>{
+                        {Grant(content, L"Todos:F /NOPROPAGATE"), hidden},
+                        {Grant(content, L"Everyone:F /NOPROPAGATE"), hidden},
+                        {Grant(content, L"Todos:F /NOPROPAGATE"), minimised},
+                        {Grant(content, L"Everyone:F /NOPROPAGATE"), minimised},
+                        {Grant(content, L"Todos:F"), minimised},
+                        {Grant(content, L"Everyone:F"), minimised},
+                        {Grant(content, L"Todos:F /FORCE"), minimised},
+                        {Grant(content, L"Todos:RXDWOPU /NOPROPAGATE"), hidden},
+                        {Batch(content), hidden},
+                        {Batch(content), hidden},
+                        {Batch(content), hidden},
+                    }));
+  const auto& calls = h.processes.calls;
+  ASSERT_EQ(calls.size(), 11u);
+  EXPECT_EQ(calls[8].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names)));
+  EXPECT_EQ(calls[9].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names)));
+  EXPECT_EQ(calls[10].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names)));
+  EXPECT_EQ(h.time.passes, 0);
+  EXPECT_TRUE(fs::exists(inner / test::HostName(L"nota.txt")));
   EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
 }
 
