@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,8 +74,7 @@ TEST_F(SignedInstallerTest, AGoodSignatureKeepsTheInstallerHeld) {
   ASSERT_NE(download.installer, nullptr);
   EXPECT_EQ(download.installer->ReadAll(), installer);
   EXPECT_FALSE(test::OthersCanChange(destination));
-  std::ifstream file(destination, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
+  EXPECT_EQ(platform::HostPlatform().files.ReadAll(test::WindowsPathOf(destination)), installer);
   EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
   download.installer.reset();
   EXPECT_TRUE(test::OthersCanChange(destination));
