@@ -14,7 +14,9 @@ UpdateSettings UpdateSettingsFromEnvironment(platform::SystemInfo& system) {
   const std::wstring server = system.Environment(L"COFRIX_UPDATE_SERVER");
   if (!server.empty()) settings.server = server;
   const std::wstring keyFile = system.Environment(L"COFRIX_UPDATE_KEY");
-  if (!keyFile.empty()) settings.publicKeyPem = platform::ReadKeyFile(keyFile).value_or(std::string());
+  if (!keyFile.empty()) {
+    settings.publicKeyPem = platform::ReadKeyFile(keyFile).value_or(std::string());
+  }
   return settings;
 }
 

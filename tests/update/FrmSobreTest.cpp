@@ -120,7 +120,8 @@ TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
   EXPECT_EQ(endedWith, 1);
   ASSERT_EQ(shell.hiddenDocuments.size(), 1u);
   // In a folder of its own inside TEMP.
-  EXPECT_TRUE(shell.hiddenDocuments[0].starts_with(test::WindowsPathOf(temp.path()) + L"\\Cofrix-"));
+  EXPECT_TRUE(
+      shell.hiddenDocuments[0].starts_with(test::WindowsPathOf(temp.path()) + L"\\Cofrix-"));
   EXPECT_TRUE(shell.hiddenDocuments[0].ends_with(L"\\Cofrix.exe"));
 }
 

@@ -56,7 +56,9 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
   onEnd = [&] {
     filesWhenStarted = FilesInTemp();
     for (const std::string& name : filesWhenStarted) {
-      if (name.ends_with("/Cofrix.exe")) changeableWhenStarted = test::OthersCanChange(temp.path() / name);
+      if (name.ends_with("/Cofrix.exe")) {
+        changeableWhenStarted = test::OthersCanChange(temp.path() / name);
+      }
     }
     window.form().Unload();
   };

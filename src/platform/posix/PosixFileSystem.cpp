@@ -34,7 +34,8 @@ class PosixHeldFile final : public HeldFile {
     std::string bytes;
     char buffer[65536];
     for (;;) {
-      const ssize_t count = pread(file_.get(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+      const ssize_t count =
+          pread(file_.get(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) return std::nullopt;
       if (count == 0) return bytes;

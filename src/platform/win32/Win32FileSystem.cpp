@@ -213,7 +213,7 @@ std::unique_ptr<HeldFile> Win32FileSystem::CreateNewHeld(const std::wstring& pat
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
-  if (!WriteWhole(file.get(), bytes) || !FlushFileBuffers(file.get())) {
+  if (!WriteWhole(file.get(), bytes)) {
     file.reset();
     DeleteFileW(path.c_str());
     return nullptr;
