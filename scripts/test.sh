@@ -174,7 +174,8 @@ for part in "${parts[@]}"; do
 done
 
 scripts/setup.sh
-((${#builds[@]} == 0)) || scripts/build.sh "${builds[@]}"
+# The end-to-end run points the Windows program at an update server of its own.
+((${#builds[@]} == 0)) || COFRIX_LOCAL_UPDATE_PROGRAM=ON scripts/build.sh "${builds[@]}"
 for part in "${parts[@]}"; do "run_$part"; done
 
 if [ -s "$failures" ]; then

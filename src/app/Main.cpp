@@ -82,6 +82,7 @@ class Session {
     if (!http_) http_ = platform::CreateHttpDownloads();
     return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
             host_.shell,
+            update::ProgramUpdateSettings(port_.system),
             kVersion,
             common::State().ApplicationTitle,
             [](int exitCode) { platform::EndThisProcess(exitCode); }};

@@ -118,6 +118,13 @@ MessageAnswer HeadlessRenderer::ShowMessage(const MessageRequest& request) {
   return result;
 }
 
+void HeadlessRenderer::SetScreenPointer(ScreenPointer pointer) {
+  TranscriptRecord record;
+  record.kind = TranscriptRecord::Kind::Pointer;
+  record.pointer = pointer == ScreenPointer::Hourglass ? L"hourglass" : L"default";
+  Record(std::move(record));
+}
+
 void HeadlessRenderer::ProcessPending(InputSink&) { nowMicros_ += kPassMicros; }
 
 WaitOutcome HeadlessRenderer::WaitForInput(Form* modal, std::optional<double> deadline,

@@ -46,6 +46,7 @@ class HeadlessRenderer final : public Renderer {
                            InputSink& sink) override;
   // There is no window to move.
   void DragWindow(Form&) override {}
+  void SetScreenPointer(ScreenPointer pointer) override;
   double Seconds() override { return static_cast<double>(nowMicros_) / 1e6; }
   int Dpi() override { return options_.dpi; }
   PixelSize ScreenSize() override { return options_.screen; }

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/AccessBatch.h"
 #include "engine/AccessBatchLines.h"
 #include "platform/Text.h"
 #include "support/EngineHarness.h"
+#include "support/HeldFiles.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
@@ -185,6 +188,33 @@ TEST_F(AccessLadders, ExitCodeOfAStepWithoutRetryDecidesNothing) {
   };
   EXPECT_TRUE(UnlockProtectedFolder(h.context, folder));
   EXPECT_EQ(h.processes.calls.size(), 6u);  // steps 1 and 2 each tried the other spelling
+}
+
+// A file put at "dp.bat" beforehand is never what cmd runs: it goes, and the batch is
+// written anew and held while cmd runs. One that cannot go leaves the step without its
+// command, as a command that could not start.
+TEST_F(AccessLadders, AFilePlantedAtTheBatchNameIsNeverWhatCmdRuns) {
+  const fs::path planted = tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat");
+  std::optional<bool> changeableWhileRunning;
+  h.processes.onCommand = [&](const RecordingProcesses::Call&) {
+    changeableWhileRunning = test::OthersCanChange(planted);
+    return 0;
+  };
+  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
+  RunAccessBatch(h.context, {L"@echo off"}, folder);
+  ASSERT_EQ(h.processes.calls.size(), 1u);
+  EXPECT_EQ(h.processes.calls[0].batch, "@echo off\r\n");
+  EXPECT_EQ(changeableWhileRunning, false);
+  EXPECT_FALSE(fs::exists(planted));
+
+  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
+  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kReadOnly));
+  RunAccessBatch(h.context, {L"@echo off"}, folder, 8);
+  EXPECT_EQ(h.processes.calls.size(), 1u);
+  EXPECT_EQ(h.time.passes, 8);
+  std::ifstream kept(planted, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "@echo planted\r\n");
+  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kNormal));
 }
 
 TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {

@@ -59,6 +59,14 @@ class ForwardingFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
     return inner_.HoldAgainstChanges(path);
   }
+  std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
+                                                    std::string_view bytes) override {
+    return inner_.CreateNewHeld(path, bytes);
+  }
+  std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(
+      const std::wstring& parent) override {
+    return inner_.CreatePrivateFolder(parent);
+  }
 
  protected:
   platform::FileSystem& inner() { return inner_; }
