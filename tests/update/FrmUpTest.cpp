@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ForwardingFileSystem.h"
 #include "support/HeldFiles.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateTexts.h"
@@ -84,6 +85,49 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
   EXPECT_EQ(window.form().caption, L" Talvex Update");
   EXPECT_EQ(window.form().Find(L"Label1")->caption, L"Talvex - Update do Cofrix");
+}
+
+// A second activation while the download runs (the window drawn again during it) starts
+// nothing more: one download, one installer started.
+TEST_F(FrmUpTest, ASecondActivationDuringTheDownloadStartsNoSecondOne) {
+  PublishInstaller("/setup.exe", installer);
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  size_t requestsWhenStarted = 0;
+  onEnd = [&] {
+    requestsWhenStarted = server.Requests().size();
+    window.form().onActivate();
+    window.form().Unload();
+  };
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(server.Requests().size(), requestsWhenStarted);
+  EXPECT_EQ(shell.hiddenDocuments.size(), 1u);
+  EXPECT_EQ(endedWith, 1);
+}
+
+// The real file system, except that no installer can be found once downloaded.
+class InstallerGone : public test::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  bool Exists(const std::wstring& path) override {
+    return !path.ends_with(L"\\Cofrix.exe") && inner().Exists(path);
+  }
+};
+
+TEST_F(FrmUpTest, AnInstallerThatCannotBeFoundAfterTheDownloadIsReportedAndNotStarted) {
+  PublishInstaller("/setup.exe", installer);
+  InstallerGone gone(platform::HostPlatform().files);
+  files = &gone;
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{std::wstring(texts::kInstallerMissing) + L"\r\r" +
+                                                  texts::kTryLater + MakerSite()});
+  EXPECT_TRUE(shell.hiddenDocuments.empty());
+  EXPECT_FALSE(endedWith);
+  EXPECT_FALSE(window.form().IsLoaded());
 }
 
 struct FailureCase {

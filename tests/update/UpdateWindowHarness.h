@@ -49,7 +49,8 @@ class UpdateWindowHarness {
 
   update::UpdateWindowContext Context(platform::Clock* clock = nullptr,
                                       platform::EventPump* events = nullptr) {
-    return {{*http, platform::HostPlatform().files, system, registryAccess,
+    return {{*http, files != nullptr ? *files : platform::HostPlatform().files, system,
+             registryAccess,
              clock != nullptr ? *clock : desktop.clock(),
              events != nullptr ? *events : desktop.events()},
             shell,
@@ -98,6 +99,8 @@ class UpdateWindowHarness {
   std::optional<int> endedWith;
   // What stands for the end of the process in a test, which goes on afterwards.
   std::function<void()> onEnd;
+  // The file system the windows use, when not the real one.
+  platform::FileSystem* files = nullptr;
 };
 
 }  // namespace cofrix::test
