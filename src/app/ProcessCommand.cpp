@@ -105,8 +105,16 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
     const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
     if (common::PathExists(files, videos)) folder = videos;
   }
-  if (!common::PathExists(files, folder)) {
+  // A file is no folder to protect; a link would lend its name to the folder it leads to,
+  // whose entries would then be moved and locked under a name that is not theirs.
+  const auto attributes = files.GetAttributes(folder);
+  if (!common::PathExists(files, folder) || !attributes ||
+      !(*attributes & platform::attr::kDirectory)) {
     Refuse(context, texts::CannotProtectMissing(folder));
+    return;
+  }
+  if (*attributes & platform::attr::kReparsePoint) {
+    Refuse(context, texts::CannotProtectLink(folder));
     return;
   }
   if (engine::ProtectFolder(context, folder) != engine::ProtectOutcome::Failed) return;

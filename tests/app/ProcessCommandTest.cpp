@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Marker.h"
+#include "platform/Text.h"
 #include "support/EngineHarness.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
@@ -135,6 +136,38 @@ TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
     EXPECT_EQ(h.progress.closes, testCase.progressShown ? 1 : 0);
   }
   EXPECT_TRUE(h.processes.calls.empty());
+}
+
+// A shortcut file reaches the protect branch both as "(P)" + path and from the open action,
+// whose quoted path Main hands on; a link would have lent its name to the folder it leads to.
+TEST_F(ProcessCommandTest, AFileOrALinkIsRefusedBeforeAnythingIsRenamed) {
+  const fs::path shortcut = tmp.path() / test::HostName(L"atalho.lnk");
+  std::ofstream(shortcut) << "L";
+  const fs::path link = tmp.path() / test::HostName(L"Atalho de Fotos");
+  fs::create_directory_symlink(tmp.path() / test::HostName(L"Fotos"), link);
+  const std::wstring file = root + L"\\atalho.lnk";
+  const std::wstring linked = root + L"\\Atalho de Fotos";
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"(P)" + file, L"Não foi possível proteger\r\r" + file + L"\r\rA pasta não existe"},
+      {L"\"" + file + L"\"", L"Não foi possível proteger\r\r" + file + L"\r\rA pasta não existe"},
+      {L"(P)" + linked, L"Não foi possível proteger\r\r" + linked +
+                            L"\r\rA pasta é um link para outro local. Proteja a pasta original."},
+  };
+  for (const auto& [commandLine, message] : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(commandLine));
+    h.messages.shown.clear();
+    Run(commandLine);
+    EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{message});
+  }
+  EXPECT_TRUE(h.processes.calls.empty());
+  EXPECT_TRUE(fs::is_regular_file(shortcut));
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(tmp.path() / test::HostName(L"Fotos"))) {
+    entries.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(entries, std::vector<fs::path>{test::HostName(L"nota.txt")});
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(ProcessCommandTest, OnlyLowerCaseVideosIsRewritten) {

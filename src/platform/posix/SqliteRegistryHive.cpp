@@ -155,6 +155,16 @@ class RegistryHive::Connection {
     return Query(found == statements.end() ? nullptr : found->second.get(), failure);
   }
 
+  // Every page of the file reads as a database: a file that is not one, or is damaged,
+  // must not read as an empty registry (that would invite a new password over it).
+  bool Readable() {
+    auto query = Use("PRAGMA quick_check(1)");
+    bool ok = query.Next() && query.Bytes(0) == "ok";
+    if (failure == SQLITE_BUSY) ok = true;
+    failure = SQLITE_OK;
+    return ok;
+  }
+
   bool HasSchema() {
     auto query = Use("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'key_values'");
     return query.Next();
@@ -187,8 +197,15 @@ bool RegistryHive::Writable() const {
   return MayWrite(existing);
 }
 
+bool RegistryHive::Damaged() {
+  std::error_code ignored;
+  if (!fileExamined && std::filesystem::exists(file, ignored)) Connect(false);
+  return damaged;
+}
+
 uint32_t RegistryHive::Read(const std::function<uint32_t()>& work) { return Run(false, work); }
 uint32_t RegistryHive::Write(const std::function<uint32_t()>& work) {
+  if (Damaged()) return regerror::kBadDatabase;
   // Checked first: SQLite reports a read-only file in several ways, some only at commit.
   return Writable() ? Run(true, work) : error::kAccessDenied;
 }
@@ -199,6 +216,7 @@ uint32_t RegistryHive::Remove(const std::function<uint32_t()>& work) {
 }
 
 uint32_t RegistryHive::Connect(bool write) {
+  if (damaged) return regerror::kBadDatabase;
   int result = SQLITE_OK;
   if (!onFile) {
     std::error_code ignored;
@@ -211,6 +229,17 @@ uint32_t RegistryHive::Connect(bool write) {
     } else if (std::filesystem::exists(file, ignored)) {
       // A file that cannot be written opens for reading only.
       onFile = Connection::Open(file, SQLITE_OPEN_READWRITE, &result);
+    }
+  }
+  if (!fileExamined) {
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+      fileExamined = true;
+      damaged = !onFile || !onFile->Readable();
+      if (damaged) {
+        onFile.reset();
+        return regerror::kBadDatabase;
+      }
     }
   }
   if (onFile && !schemaOnFile && !write) {
