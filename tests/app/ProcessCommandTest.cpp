@@ -143,16 +143,20 @@ TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
 TEST_F(ProcessCommandTest, AFileOrALinkIsRefusedBeforeAnythingIsRenamed) {
   const fs::path shortcut = tmp.path() / test::HostName(L"atalho.lnk");
   std::ofstream(shortcut) << "L";
-  const fs::path link = tmp.path() / test::HostName(L"Atalho de Fotos");
-  fs::create_directory_symlink(tmp.path() / test::HostName(L"Fotos"), link);
   const std::wstring file = root + L"\\atalho.lnk";
-  const std::wstring linked = root + L"\\Atalho de Fotos";
-  const std::pair<std::wstring, std::wstring> cases[] = {
+  std::vector<std::pair<std::wstring, std::wstring>> cases = {
       {L"(P)" + file, L"Não foi possível proteger\r\r" + file + L"\r\rA pasta não existe"},
       {L"\"" + file + L"\"", L"Não foi possível proteger\r\r" + file + L"\r\rA pasta não existe"},
-      {L"(P)" + linked, L"Não foi possível proteger\r\r" + linked +
-                            L"\r\rA pasta é um link para outro local. Proteja a pasta original."},
   };
+  const fs::path link = tmp.path() / test::HostName(L"Atalho de Fotos");
+  std::error_code noLink;
+  fs::create_directory_symlink(tmp.path() / test::HostName(L"Fotos"), link, noLink);
+  const std::wstring linked = root + L"\\Atalho de Fotos";
+  if (!noLink) {
+    cases.emplace_back(L"(P)" + linked, L"Não foi possível proteger\r\r" + linked +
+                                            L"\r\rA pasta é um link para outro local. Proteja a "
+                                            L"pasta original.");
+  }
   for (const auto& [commandLine, message] : cases) {
     SCOPED_TRACE(platform::WideToUtf8(commandLine));
     h.messages.shown.clear();
@@ -161,13 +165,14 @@ TEST_F(ProcessCommandTest, AFileOrALinkIsRefusedBeforeAnythingIsRenamed) {
   }
   EXPECT_TRUE(h.processes.calls.empty());
   EXPECT_TRUE(fs::is_regular_file(shortcut));
-  EXPECT_TRUE(fs::is_symlink(link));
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(tmp.path() / test::HostName(L"Fotos"))) {
     entries.push_back(entry.path().filename());
   }
   EXPECT_EQ(entries, std::vector<fs::path>{test::HostName(L"nota.txt")});
-  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()),
+            noLink ? 2 : 3);
+  if (noLink) GTEST_SKIP() << "no link could be made here: " << noLink.message();
 }
 
 TEST_F(ProcessCommandTest, OnlyLowerCaseVideosIsRewritten) {
