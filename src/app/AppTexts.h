@@ -25,6 +25,10 @@ inline constexpr wchar_t kAskToFreeAccess[] =
 inline std::wstring CannotUnprotectMissing(const std::wstring& folder) {
   return L"Não foi possível desproteger\r\r" + folder + L"\r\rA pasta não existe";
 }
+inline std::wstring CannotUnprotectLink(const std::wstring& folder) {
+  return L"Não foi possível desproteger\r\r" + folder +
+         L"\r\rA pasta é um link para outro local.";
+}
 inline constexpr wchar_t kCannotUnprotect[] =
     L"Não foi possível desproteger a pasta\rVerifique se está logado no Windows como "
     L"administrador";
