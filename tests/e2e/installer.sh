@@ -76,19 +76,20 @@ export_key 'HKLM\Software\Classes' "$work/classes-before.reg"
 # 45, so installing must leave how a shortcut file opens exactly as it was.
 shortcut_keys=('HKLM\Software\Classes\.lnk' 'HKLM\Software\Classes\lnkfile'
   'HKLM\Software\Classes\CLSID\{00021401-0000-0000-C000-000000000046}')
+# Prints the keys as exported; $1 names the moment, since reg export will not overwrite.
 shortcut_classes() {
   local key index=0
   for key in "${shortcut_keys[@]}"; do
     index=$((index + 1))
     if key_exists "$key"; then
-      export_key "$key" "$work/shortcut-$index.reg"
-      cat "$work/shortcut-$index.reg.txt"
+      export_key "$key" "$work/shortcut-$1-$index.reg"
+      cat "$work/shortcut-$1-$index.reg.txt"
     else
       echo "$key is missing"
     fi
   done
 }
-shortcut_classes >"$work/shortcut-before"
+shortcut_classes before >"$work/shortcut-before"
 export_key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$work/uninstall-before.reg"
 
 quiet_wine "$setup" /S
@@ -117,7 +118,7 @@ for verb in "${verbs[@]}"; do
   check "$key shows the program's icon" value_is "$key" Icon "$program"
   check "$key starts $command" value_is "$key\\command" "" "$command"
 done
-shortcut_classes >"$work/shortcut-after"
+shortcut_classes after >"$work/shortcut-after"
 check "the install leaves the shortcut files' class as it was" \
   diff -u "$work/shortcut-before" "$work/shortcut-after"
 check "Add/Remove Programs lists Cofrix" value_is "$uninstall_key" DisplayName "Cofrix"
