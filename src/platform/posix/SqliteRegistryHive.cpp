@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -155,14 +156,20 @@ class RegistryHive::Connection {
     return Query(found == statements.end() ? nullptr : found->second.get(), failure);
   }
 
-  // Every page of the file reads as a database: a file that is not one, or is damaged,
-  // must not read as an empty registry (that would invite a new password over it).
-  bool Readable() {
-    auto query = Use("PRAGMA quick_check(1)");
-    bool ok = query.Next() && query.Bytes(0) == "ok";
-    if (failure == SQLITE_BUSY) ok = true;
+  // Whether every page of the file reads as a database: a file that is not one, or is
+  // damaged, must not read as an empty registry (that would invite a new password over
+  // it). Nothing when the check could not run to an answer (another process holds the
+  // file), so that it is made again later.
+  std::optional<bool> Readable() {
+    std::optional<bool> readable;
+    {
+      auto query = Use("PRAGMA quick_check(1)");
+      if (query.Next()) readable = query.Bytes(0) == "ok";
+    }
+    const int primary = failure & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) readable = false;
     failure = SQLITE_OK;
-    return ok;
+    return readable;
   }
 
   bool HasSchema() {
@@ -199,7 +206,7 @@ bool RegistryHive::Writable() const {
 
 bool RegistryHive::Damaged() {
   std::error_code ignored;
-  if (!fileExamined && std::filesystem::exists(file, ignored)) Connect(false);
+  if (!fileExamined && !damaged && std::filesystem::exists(file, ignored)) Connect(false);
   return damaged;
 }
 
@@ -231,15 +238,13 @@ uint32_t RegistryHive::Connect(bool write) {
       onFile = Connection::Open(file, SQLITE_OPEN_READWRITE, &result);
     }
   }
-  if (!fileExamined) {
-    std::error_code ignored;
-    if (std::filesystem::exists(file, ignored)) {
-      fileExamined = true;
-      damaged = !onFile || !onFile->Readable();
-      if (damaged) {
-        onFile.reset();
-        return regerror::kBadDatabase;
-      }
+  if (!fileExamined && onFile) {
+    const std::optional<bool> readable = onFile->Readable();
+    fileExamined = readable.has_value();
+    if (readable == false) {
+      damaged = true;
+      onFile.reset();
+      return regerror::kBadDatabase;
     }
   }
   if (onFile && !schemaOnFile && !write) {

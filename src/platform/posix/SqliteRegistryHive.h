@@ -68,7 +68,7 @@ class RegistryHive {
   std::unique_ptr<Connection> empty;
   Connection* current = nullptr;
   bool schemaOnFile = false;
-  // Set once the file, when there is one, has been found readable or not.
+  // Set once the file has been found readable or not.
   bool fileExamined = false;
   bool damaged = false;
 };
