@@ -36,8 +36,8 @@ struct StartupStep {
 };
 
 // Sets the title, MachineId and OwnerName, serves the open verb for a folder that can be
-// listed, makes sure the registry can be read, and loads AccessPassword and IconIndex; then finishes start-up itself unless a
-// password must be defined first.
+// listed, makes sure the registry can be read, and loads AccessPassword and IconIndex;
+// then finishes start-up itself unless a password must be defined first.
 StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
                          system::clsRegistryAccess& registry);
 

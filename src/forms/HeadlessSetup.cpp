@@ -19,7 +19,9 @@ HeadlessRenderer::TranscriptWriter AppendTo(std::wstring path) {
   auto said = std::make_shared<bool>(false);
   return [path = std::move(path), said](const std::string& line) {
     if (platform::AppendToHostFile(path, line + "\n")) return true;
-    if (!*said) platform::WriteStandardError(L"cofrix: the transcript " + path + L" cannot be written");
+    if (!*said) {
+      platform::WriteStandardError(L"cofrix: the transcript " + path + L" cannot be written");
+    }
     *said = true;
     return false;
   };

@@ -140,8 +140,8 @@ LineResult ReadUnescapedLine(std::wstring_view line, Change* change) {
   if (equals == std::wstring::npos) return LineResult::kSkipped;
   const size_t next = unquoted.find(L'=', equals + 1);
   NameTheValue(TrimBlanks(std::wstring_view(unquoted).substr(0, equals)), change);
-  const std::wstring data = TrimBlanks(
-      std::wstring_view(unquoted).substr(equals + 1, next == std::wstring::npos ? next : next - equals - 1));
+  const size_t length = next == std::wstring::npos ? next : next - equals - 1;
+  const std::wstring data = TrimBlanks(std::wstring_view(unquoted).substr(equals + 1, length));
   return ReadData(data, change).value_or(LineResult::kUnreadable);
 }
 

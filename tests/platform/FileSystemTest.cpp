@@ -79,7 +79,8 @@ TEST_F(FileSystemTest, AttributesPersistAndReplaceOneAnother) {
 TEST_F(FileSystemTest, ALinkReadsAsAReparsePointNotAsItsTarget) {
   MakeFolder(L"Fotos");
   std::error_code failed;
-  std::filesystem::create_directory_symlink(temp_.path() / "Fotos", temp_.path() / "Atalho", failed);
+  std::filesystem::create_directory_symlink(temp_.path() / "Fotos", temp_.path() / "Atalho",
+                                            failed);
   if (failed) GTEST_SKIP() << "this system makes no links here: " << failed.message();
 
   EXPECT_EQ(files_.GetAttributes(PathOf(L"Atalho")).value_or(0) &

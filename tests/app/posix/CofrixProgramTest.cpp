@@ -189,12 +189,14 @@ TEST_F(CofrixProgramTest, AMarkerOfTheOlderFormOpensItsFolderWithItsPassword) {
       << "IconResource=" << Scrambled("Rui") << "\r\nCLSID=" << Scrambled("Segredo")
       << "\r\nIcon=" << Scrambled("999") << "\r\n";
 
-  EXPECT_EQ(Run({"(D)C:\\Cofre" + suffix}, "type nossa senha\nenter\nok\ntype segredo\nenter\n"), 0);
+  EXPECT_EQ(Run({"(D)C:\\Cofre" + suffix},
+                "type nossa senha\nenter\nok\ntype segredo\nenter\n"),
+            0);
   EXPECT_EQ(Opened(), (driveC() / "Cofre").string());
   EXPECT_EQ(Messages(), std::vector<std::string>{
                             "A pasta foi protegida por outro usu\u00e1rio do Cofrix.\\r\\rDigite a "
-                            "senha que foi utilizada na prote\u00e7\u00e3o, ou conecte a unidade ao PC "
-                            "de origem para desproteger."})
+                            "senha que foi utilizada na prote\u00e7\u00e3o, ou conecte a unidade "
+                            "ao PC de origem para desproteger."})
       << Transcript();
   EXPECT_TRUE(fs::exists(driveC() / "Cofre" / "nota.txt"));
   EXPECT_FALSE(fs::exists(driveC() / "Cofre" / "desktop.ini"));
