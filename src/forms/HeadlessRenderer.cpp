@@ -71,7 +71,7 @@ void HeadlessRenderer::RecordError(std::wstring answer, std::wstring reason) {
 
 void HeadlessRenderer::Record(TranscriptRecord record) {
   record.seconds = Seconds();
-  if (writer_) writer_(ToJsonLine(record));
+  if (writer_ && !writer_(ToJsonLine(record))) transcriptComplete_ = false;
   transcript_.push_back(std::move(record));
 }
 

@@ -2,12 +2,15 @@
 
 #include "password/PasswordDecision.h"
 #include "password/PasswordTexts.h"
+#include "password/SettingsStore.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::password {
 
-FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
+FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
+                   system::clsRegistryAccess& registry)
     : state_(state),
+      registry_(registry),
       form_(desktop, L"FrmSenha"),
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
@@ -68,6 +71,13 @@ void FrmSenha::Confirm() {
   const PasswordDecision decision = DecidePassword(state_, text1_.text);
   accepted_ = decision.accepted;
   if (decision.accepted) {
+    // From here on the password itself is neither stored nor held: a marker written now
+    // records the verifier.
+    if (decision.storeAgain) {
+      if (auto verifier = SavePasswordVerifier(registry_, text1_.text)) {
+        state_.AccessPassword = *verifier;
+      }
+    }
     form_.Unload();
     return;
   }

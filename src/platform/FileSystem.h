@@ -17,6 +17,8 @@ constexpr uint32_t kSystem = 0x4;
 constexpr uint32_t kDirectory = 0x10;
 constexpr uint32_t kArchive = 0x20;
 constexpr uint32_t kNormal = 0x80;
+// A symbolic link, a junction or any other entry that leads elsewhere.
+constexpr uint32_t kReparsePoint = 0x400;
 }  // namespace attr
 
 namespace error {
@@ -87,6 +89,8 @@ class FileSystem {
     }
     return first;
   }
+  // The entry's own attributes, as GetFileAttributes gives them: a link is not followed, it
+  // has kReparsePoint (and kDirectory when it stands for a folder).
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
   virtual uint32_t CreateFolder(const std::wstring& path) = 0;

@@ -139,6 +139,49 @@ TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
   EXPECT_TRUE(h.processes.calls.empty());
 }
 
+// A shortcut file comes as "(P)" + path or from the open action, whose quoted path Main
+// hands on; whether the system then calls it listable or denied (Windows cannot search a
+// file as a folder), neither branch may rename it or run a command on it. A link would
+// lend its name, and its target's access lists, to the folder it leads to.
+TEST_F(ProcessCommandTest, AFileOrALinkIsRefusedBeforeAnythingIsChanged) {
+  h.messages.answer = forms::MessageAnswer::Yes;
+  const fs::path shortcut = tmp.path() / test::HostName(L"atalho.lnk");
+  std::ofstream(shortcut) << "L";
+  const std::wstring file = root + L"\\atalho.lnk";
+  const std::wstring missing = L"\r\r" + file + L"\r\rA pasta não existe";
+  std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"(P)" + file, missing}, {L"\"" + file + L"\"", missing}, {L"(D)" + file, missing}};
+  const fs::path link = tmp.path() / test::HostName(L"Atalho de Fotos");
+  std::error_code noLink;
+  fs::create_directory_symlink(tmp.path() / test::HostName(L"Fotos"), link, noLink);
+  const std::wstring linked = root + L"\\Atalho de Fotos";
+  if (!noLink) {
+    cases.emplace_back(L"(P)" + linked, L"Não foi possível proteger\r\r" + linked +
+                                            L"\r\rA pasta é um link para outro local. Proteja a "
+                                            L"pasta original.");
+    cases.emplace_back(L"(D)" + linked, L"Não foi possível desproteger\r\r" + linked +
+                                            L"\r\rA pasta é um link para outro local.");
+  }
+  for (const auto& [commandLine, message] : cases) {
+    SCOPED_TRACE(platform::WideToUtf8(commandLine));
+    h.messages.shown.clear();
+    Run(commandLine);
+    ASSERT_FALSE(h.messages.shown.empty());
+    EXPECT_TRUE(h.messages.shown.back().ends_with(message))
+        << platform::WideToUtf8(h.messages.shown.back());
+  }
+  EXPECT_TRUE(h.processes.calls.empty());
+  EXPECT_TRUE(fs::is_regular_file(shortcut));
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(tmp.path() / test::HostName(L"Fotos"))) {
+    entries.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(entries, std::vector<fs::path>{test::HostName(L"nota.txt")});
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()),
+            noLink ? 2 : 3);
+  if (noLink) GTEST_SKIP() << "no link could be made here: " << noLink.message();
+}
+
 TEST_F(ProcessCommandTest, OnlyLowerCaseVideosIsRewritten) {
   fs::create_directories(tmp.path() / test::HostName(L"Meus videos"));
   Run(L"(P)" + root + L"\\Meus vídeos");

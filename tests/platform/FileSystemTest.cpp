@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "platform/Platform.h"
@@ -72,6 +73,21 @@ TEST_F(FileSystemTest, AttributesPersistAndReplaceOneAnother) {
 
   EXPECT_FALSE(files_.GetAttributes(PathOf(L"missing")));
   EXPECT_FALSE(files_.SetAttributes(PathOf(L"missing"), attr::kHidden));
+}
+
+// A link is the entry itself, not what it leads to: what lets the program tell a folder
+// from a link to one before it renames anything.
+TEST_F(FileSystemTest, ALinkReadsAsAReparsePointNotAsItsTarget) {
+  MakeFolder(L"Fotos");
+  std::error_code failed;
+  std::filesystem::create_directory_symlink(temp_.path() / "Fotos", temp_.path() / "Atalho",
+                                            failed);
+  if (failed) GTEST_SKIP() << "this system makes no links here: " << failed.message();
+
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Atalho")).value_or(0) &
+                (attr::kDirectory | attr::kReparsePoint),
+            attr::kDirectory | attr::kReparsePoint);
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Fotos")).value_or(0) & attr::kReparsePoint, 0u);
 }
 
 TEST_F(FileSystemTest, ReadOnlyFileCannotBeDeleted) {
