@@ -84,12 +84,16 @@ run_unprivileged_suites() {
 # anew on the virtual one.
 run_native_window_tests() {
   echo "== native window renderer under Wine and Xvfb"
-  wineserver -k || true
-  local report
+  local report windows_report
   report=$(mktemp --suffix=.xml)
+  # A Windows program reads /tmp/... as a folder of its current drive: it is given the
+  # report's Windows name, asked before the server is stopped since winepath starts one.
+  windows_report=$(winepath -w "$report")
+  wineserver -k || true
+  wineserver -w || true
   if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
       'wine build/windows/bin/renderers_win32_tests.exe --gtest_output="xml:$1"; code=$?; wineserver -k; exit $code' \
-      sh "$report" </dev/null; then
+      sh "$windows_report" </dev/null; then
     noted_failure "the native window tests ended in failure"
   fi
   add_counts --skipped-fail "$report"
