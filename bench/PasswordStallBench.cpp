@@ -1,7 +1,8 @@
 // The longest time the event loop goes without a pass while a password is checked, in each
 // window that derives a key: the prompt on a folder of this PC, the prompt on a folder
-// protected on another PC (two derivations when the typed password is wrong there), and the
-// change-password window. The windows run on the headless renderer behind one that notes
+// protected on another PC (two derivations when the typed password is wrong there), the prompt
+// that stores a password kept in the older form again as a verifier, and the change-password
+// window. The windows run on the headless renderer behind one that notes
 // the time of every pass. Prints one line a case: "name longest-gap-ms check-ms".
 //
 //   password_stall_bench <scratch folder>
@@ -61,6 +62,9 @@ class PassTimingRenderer final : public forms::Renderer {
     return outcome;
   }
   void DragWindow(forms::Form& form) override { inner_.DragWindow(form); }
+  void SetScreenPointer(forms::ScreenPointer pointer) override {
+    inner_.SetScreenPointer(pointer);
+  }
   double Seconds() override { return inner_.Seconds(); }
   int Dpi() override { return inner_.Dpi(); }
   forms::PixelSize ScreenSize() override { return inner_.ScreenSize(); }
@@ -93,19 +97,24 @@ struct Case {
   double checkMs;
 };
 
-// The prompt with a password typed and confirmed; message boxes get their default.
-Case Prompt(const char* name, const common::GlobalState& state, const wchar_t* typed) {
+// The prompt with a password typed and confirmed, on a registry of its own in the scratch
+// folder; message boxes get their default.
+Case Prompt(const char* name, const std::string& scratch, const common::GlobalState& state,
+            const wchar_t* typed) {
+  platform::posix::SqliteRegistry hive(scratch + "/" + name);
+  platform::posix::PosixFileSystem files;
+  system::clsRegistryAccess registry(hive, files);
   forms::HeadlessRenderer headless;
   headless.Feed(std::wstring(L"type ") + typed + L"\nenter\n");
   PassTimingRenderer renderer(headless);
   forms::Desktop desktop(renderer);
   common::GlobalState copy = state;
-  password::FrmSenha(desktop, copy).Show(forms::PromptSkin::Unprotect);
+  password::FrmSenha(desktop, copy, registry).Show(forms::PromptSkin::Unprotect);
   return {name, renderer.longestGapMs(), renderer.checkMs()};
 }
 
 Case ChangePassword(const std::string& scratch) {
-  platform::posix::SqliteRegistry hive(scratch);
+  platform::posix::SqliteRegistry hive(scratch + "/change_password");
   platform::posix::PosixFileSystem files;
   system::clsRegistryAccess registry(hive, files);
   forms::HeadlessRenderer headless;
@@ -135,11 +144,15 @@ int main(int argc, char** argv) {
   foreign.MarkerMachineId = L"outro";
   foreign.MachineId = L"este";
   foreign.MarkerPassword = password::MakePasswordVerifier(L"dela").value_or(L"");
+  common::GlobalState older = own;
+  older.AccessPassword = L"segredo";
 
+  const std::string scratch = argv[1];
   const std::vector<Case> cases = {
-      Prompt("prompt", own, L"segredo"),
-      Prompt("prompt_other_pc", foreign, L"errada"),
-      ChangePassword(argv[1]),
+      Prompt("prompt", scratch, own, L"segredo"),
+      Prompt("prompt_other_pc", scratch, foreign, L"errada"),
+      Prompt("prompt_older_form", scratch, older, L"segredo"),
+      ChangePassword(scratch),
   };
   for (const Case& measured : cases) {
     std::printf("%s %.3f %.3f\n", measured.name, measured.longestGapMs, measured.checkMs);

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                           host.shell,  host.registry, desktop.clock(), desktop.events()};
   ui::FrmProgress progress(desktop, platform::HostSound());
   engine::EngineContext context{port, state, desktop, progress, registry};
-  password::FrmSenha prompt(desktop, state);
+  password::FrmSenha prompt(desktop, state, registry);
   TimedPrompt timedPrompt(prompt);
 
   app::ProcessCommand(context, timedPrompt, commandLine);

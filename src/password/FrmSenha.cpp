@@ -2,12 +2,16 @@
 
 #include "common/BesideEvents.h"
 #include "password/PasswordTexts.h"
+#include "password/PasswordVerifier.h"
+#include "password/SettingsStore.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::password {
 
-FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
+FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
+                   system::clsRegistryAccess& registry)
     : state_(state),
+      registry_(registry),
       form_(desktop, L"FrmSenha"),
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
@@ -66,9 +70,16 @@ bool FrmSenha::Show(forms::PromptSkin skin) {
 
 void FrmSenha::Confirm() {
   if (checking_) return;
-  const PasswordDecision decision = Decide();
+  std::optional<std::wstring> newVerifier;
+  const PasswordDecision decision = Decide(&newVerifier);
   accepted_ = decision.accepted;
   if (decision.accepted) {
+    // From here on the password itself is neither stored nor held: a marker written now
+    // records the verifier.
+    if (newVerifier) {
+      StoreVerifier(registry_, *newVerifier);
+      state_.AccessPassword = *newVerifier;
+    }
     form_.Unload();
     return;
   }
@@ -82,14 +93,17 @@ void FrmSenha::Confirm() {
 }
 
 // The key derivation takes long enough to be seen: the window goes on painting meanwhile,
-// and Enter, Escape and the OK button do nothing until the answer is in.
-PasswordDecision FrmSenha::Decide() {
+// and Enter, Escape and the OK button do nothing until the answer is in. A password found
+// stored in the older form gets its fresh verifier made there too.
+PasswordDecision FrmSenha::Decide(std::optional<std::wstring>* newVerifier) {
   const common::GlobalState state = state_;
   const std::wstring typed = text1_.text;
   PasswordDecision decision;
   checking_ = true;
-  common::RunBesideEvents(form_.desktop().events(),
-                          [&] { decision = DecidePassword(state, typed); });
+  common::RunBesideEvents(form_.desktop().events(), [&] {
+    decision = DecidePassword(state, typed);
+    if (decision.accepted && decision.storeAgain) *newVerifier = MakePasswordVerifier(typed);
+  });
   checking_ = false;
   return decision;
 }

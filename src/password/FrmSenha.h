@@ -2,12 +2,18 @@
 // The password prompt: a small borderless window that asks for the access password before
 // anything is done.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "common/GlobalState.h"
 #include "forms/Form.h"
 #include "forms/Messages.h"
 #include "forms/PPP.h"
 #include "password/PasswordDecision.h"
+
+namespace cofrix::system {
+class clsRegistryAccess;
+}
 
 namespace cofrix::password {
 
@@ -21,7 +27,10 @@ inline const forms::Picture kOkPressed{L"senha_ok_pressionado", 40, 25};
 
 class FrmSenha final : public forms::PasswordPrompt {
  public:
-  FrmSenha(forms::Desktop& desktop, common::GlobalState& state);
+  // The registry takes the access password again as a verifier when it was found stored in
+  // the older form.
+  FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
+           system::clsRegistryAccess& registry);
 
   // Shows the prompt modally with that skin; true when a confirmation was accepted.
   bool Show(forms::PromptSkin skin) override;
@@ -33,9 +42,11 @@ class FrmSenha final : public forms::PasswordPrompt {
   static constexpr int16_t kMaxAttempts = 3;
 
   void Confirm();
-  PasswordDecision Decide();
+  // The decision on the typed password, and the verifier to store again when it asks for one.
+  PasswordDecision Decide(std::optional<std::wstring>* newVerifier);
 
   common::GlobalState& state_;
+  system::clsRegistryAccess& registry_;
   forms::Form form_;
   forms::Control& text1_;
   forms::Control& image1_;

@@ -2,6 +2,7 @@
 // The program's two persistent settings under one key of the local machine: the access
 // password's verifier (ciphered) and the number of the folder icon. Writes fail silently;
 // a caller that must know reads back.
+#include <optional>
 #include <string>
 
 #include "platform/SystemInfo.h"

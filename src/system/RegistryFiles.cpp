@@ -36,36 +36,42 @@ int32_t clsRegistryAccess::ExportToReg(const std::wstring& sPath, const std::wst
 bool clsRegistryAccess::ExportKey(const std::wstring& path, std::string& file,
                                   bool IncludeSubkeys, const ExportOutput& Output) {
   std::wstring longPath = WithLongRootName(path);
-  // A line break in a key's name would end its key line early.
-  if (longPath.find_first_of(L"\r\n") != std::wstring::npos) return false;
+  // A line break in a name or a text would end its line early: such a key is not exported.
+  if (!regfile::FitsOnOneLine(longPath)) return false;
   if (Output) Output(longPath);
   // The lines of each type in enumeration order, read in one pass over the values: the
   // default string, the other strings, binary values, then DWORDs.
   std::string byType[4];
+  bool fits = true;
   const bool listed = ForEachValue(ParsePath(longPath), [&](const NamedValue& named) {
     const auto& [name, value] = named;
-    switch (value.type) {
-      case platform::regtype::kString:
-        if (name.empty()) {
-          byType[0] += platform::WideToAnsi(regfile::DefaultLine(StringText(value.data)));
-        } else {
-          byType[1] += platform::WideToAnsi(
-              regfile::StringLine(platform::AnsiToWide(name), StringText(value.data)));
-        }
-        break;
-      case platform::regtype::kBinary:
-        byType[2] +=
-            platform::WideToAnsi(regfile::BinaryLine(platform::AnsiToWide(name), value.data));
-        break;
-      case platform::regtype::kDword: {
-        int32_t number = value.data.size() > sizeof(int32_t) ? 0 : DwordOf(value.data);
-        byType[3] += platform::WideToAnsi(regfile::DwordLine(platform::AnsiToWide(name), number));
-        break;
+    namespace regtype = platform::regtype;
+    const bool isString = value.type == regtype::kString;
+    if (!fits || (!isString && value.type != regtype::kBinary && value.type != regtype::kDword)) {
+      return;
+    }
+    const std::wstring wideName = platform::AnsiToWide(name);
+    if (!regfile::FitsOnOneLine(wideName)) {
+      fits = false;
+      return;
+    }
+    if (isString) {
+      const std::wstring text = StringText(value.data);
+      if (!regfile::FitsOnOneLine(text)) {
+        fits = false;
+      } else if (name.empty()) {
+        byType[0] += platform::WideToAnsi(regfile::DefaultLine(text));
+      } else {
+        byType[1] += platform::WideToAnsi(regfile::StringLine(wideName, text));
       }
-      default: break;
+    } else if (value.type == regtype::kBinary) {
+      byType[2] += platform::WideToAnsi(regfile::BinaryLine(wideName, value.data));
+    } else {
+      int32_t number = value.data.size() > sizeof(int32_t) ? 0 : DwordOf(value.data);
+      byType[3] += platform::WideToAnsi(regfile::DwordLine(wideName, number));
     }
   });
-  if (!listed) return false;
+  if (!listed || !fits) return false;
   file += platform::WideToAnsi(regfile::KeyLine(longPath));
   for (const std::string& lines : byType) file += lines;
   file += platform::WideToAnsi(regfile::kEndOfKey);

@@ -158,6 +158,12 @@ forms::MessageAnswer TtyRenderer::ShowMessage(const forms::MessageRequest& reque
   }
 }
 
+void TtyRenderer::SetScreenPointer(forms::ScreenPointer pointer) {
+  if (pointer != forms::ScreenPointer::Hourglass) return;
+  StopAsking();
+  Write(L"\nAguarde...\n");
+}
+
 void TtyRenderer::ProcessPending(forms::InputSink&) { DrawBars(); }
 
 forms::WaitOutcome TtyRenderer::WaitForInput(forms::Form* modal, std::optional<double> deadline,

@@ -215,6 +215,14 @@ TEST_F(TtyRendererTest, MenuNamesWhatLabelsAndButtonsShowAndEscapeLeavesAnyWindo
       << shown_;
 }
 
+// A terminal has no pointer: the hourglass is a line saying the program is working, once.
+TEST_F(TtyRendererTest, TheHourglassIsOneLineThatTheProgramIsWorking) {
+  desktop_->SetScreenPointer(forms::ScreenPointer::Hourglass);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Hourglass);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Default);
+  EXPECT_EQ(Shown(), "\r\nAguarde...\r\n");
+}
+
 TEST_F(TtyRendererTest, ProgressWindowIsDrawnAsABarThatFills) {
   forms::Form form(*desktop_, L"FrmProgress");
   forms::Control& slider = form.Add(forms::ControlKind::PictureBox, L"Picture3");
