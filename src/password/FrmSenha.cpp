@@ -65,6 +65,9 @@ bool FrmSenha::Show(forms::PromptSkin skin) {
   if (skin == forms::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
   accepted_ = false;
   form_.Show(forms::Modality::Modal);
+  // The registry write waits for the window to be gone: it must not hold a window still.
+  if (verifierToStore_) StoreVerifier(registry_, *verifierToStore_);
+  verifierToStore_.reset();
   return accepted_;
 }
 
@@ -77,8 +80,8 @@ void FrmSenha::Confirm() {
     // From here on the password itself is neither stored nor held: a marker written now
     // records the verifier.
     if (newVerifier) {
-      StoreVerifier(registry_, *newVerifier);
       state_.AccessPassword = *newVerifier;
+      verifierToStore_ = std::move(newVerifier);
     }
     form_.Unload();
     return;

@@ -56,6 +56,8 @@ class FrmSenha final : public forms::PasswordPrompt {
   bool accepted_ = false;
   // A check is running: Enter, Escape and the OK button do nothing.
   bool checking_ = false;
+  // A fresh verifier of the accepted password, stored once the window has closed.
+  std::optional<std::wstring> verifierToStore_;
 };
 
 }  // namespace cofrix::password
