@@ -129,9 +129,14 @@ void FrmAlteraSenha::Confirm() {
   const std::wstring former = state_.AccessPassword;
   const std::wstring typed = text1_.text;
   std::optional<std::wstring> verifier;
-  BesideEvents([&] { verifier = MakePasswordVerifier(typed); });
-  if (verifier) StoreVerifier(registry_, *verifier);
-  const std::wstring readBack = LoadPassword(registry_);
+  std::wstring readBack;
+  // The write and its read-back wait on the disk: they run beside the events too. Nothing
+  // those events do reaches the registry while this window ignores its own input.
+  BesideEvents([&] {
+    verifier = MakePasswordVerifier(typed);
+    if (verifier) StoreVerifier(registry_, *verifier);
+    readBack = LoadPassword(registry_);
+  });
   // What was just made needs no second derivation to be known for the typed password's.
   bool saved = verifier && readBack == *verifier;
   if (!saved) BesideEvents([&] { saved = VerifyPassword(typed, readBack); });
