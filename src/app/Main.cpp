@@ -6,6 +6,7 @@
 #include "common/GlobalState.h"
 #include "app/AppTexts.h"
 #include "app/ProcessCommand.h"
+#include "app/ProgramVersion.h"
 #include "app/RendererChoice.h"
 #include "app/Startup.h"
 #include "engine/EngineContext.h"
@@ -14,6 +15,7 @@
 #include "platform/Http.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
+#include "platform/UserInterface.h"
 #include "system/RegistryAccess.h"
 #include "forms/Desktop.h"
 #include "ui/Form1.h"
@@ -23,9 +25,6 @@
 namespace cofrix::app {
 
 namespace {
-
-constexpr update::ProgramVersion kVersion{COFRIX_VERSION_MAJOR, COFRIX_VERSION_MINOR,
-                                          COFRIX_VERSION_PATCH};
 
 // The windows of one run, on one desktop whose clock and events the engine uses, so that
 // the progress bar moves while the engine waits.
@@ -67,13 +66,14 @@ class Session {
     common::GlobalState& state = common::State();
     if (!password::FrmSenha(desktop_, state).Show(forms::PromptSkin::Configure)) return;
     ui::Form1Context context{state, registry_, host_.shell, host_.system.ProgramDirectory(),
-                             kVersion,
+                             kProgramVersion,
                              [this] {
                                password::FrmAlteraSenha(desktop_, common::State(), registry_,
                                                         host_.system)
                                    .Show();
                              },
-                             [this] { update::FrmSobre(desktop_, UpdateContext()).Show(); }};
+                             [this] { update::FrmSobre(desktop_, UpdateContext()).Show(); },
+                             platform::HelpDocument()};
     ui::Form1(desktop_, std::move(context)).Show();
   }
 
@@ -82,7 +82,7 @@ class Session {
     if (!http_) http_ = platform::CreateHttpDownloads();
     return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
             host_.shell,
-            kVersion,
+            kProgramVersion,
             common::State().ApplicationTitle,
             [](int exitCode) { platform::EndThisProcess(exitCode); }};
   }
