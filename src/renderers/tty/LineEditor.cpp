@@ -154,7 +154,7 @@ std::optional<size_t> LineEditor::SequenceLength() {
 // of its own, echoed or not.
 Typed LineEditor::EndLine(Typed::Kind kind) {
   Write("\n");
-  Typed typed{kind, kind == Typed::Kind::Line ? std::move(line_) : std::string()};
+  Typed typed{kind, kind == Typed::Kind::Ended ? std::string() : std::move(line_)};
   line_.clear();
   characters_ = 0;
   untouched_ = false;

@@ -13,7 +13,7 @@ namespace cofrix::renderers::tty {
 struct Typed {
   enum class Kind { Line, Escape, Deadline, Ended };
   Kind kind = Kind::Ended;
-  std::string text;  // a line: its text in UTF-8
+  std::string text;  // a line, or the line Esc left: its text in UTF-8
 };
 
 enum class Echo { Shown, Masked };

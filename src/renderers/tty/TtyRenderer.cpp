@@ -112,17 +112,25 @@ void TtyRenderer::Write(const std::wstring& text) {
   }
 }
 
-// The terminal takes keys from before a question appears until it is answered, so that
-// nothing typed in answer is echoed by the terminal itself; timers that fire meanwhile
-// leave it so.
+// The terminal takes keys from before a question appears until it is answered, and for as
+// long as a window that asks is open, so that nothing typed in answer, or typed ahead while
+// the window works, is echoed by the terminal itself.
 Typed TtyRenderer::ReadKeys(std::optional<double> deadline) {
   terminal_.TakeKeys();
   Typed typed = editor_.Continue(deadline);
-  if (typed.kind != Typed::Kind::Deadline) terminal_.GiveBack();
+  if (typed.kind != Typed::Kind::Deadline) GiveBackUnlessAsking();
   return typed;
 }
 
+void TtyRenderer::GiveBackUnlessAsking() {
+  if (modalWindows_.empty()) terminal_.GiveBack();
+}
+
 void TtyRenderer::OpenWindow(forms::Form& form, bool modal) {
+  if (modal) {
+    modalWindows_.push_back(&form);
+    terminal_.TakeKeys();
+  }
   Write(OpeningText(form));
   if (!modal) bars_.push_back({&form, {}});
 }
@@ -130,6 +138,7 @@ void TtyRenderer::OpenWindow(forms::Form& form, bool modal) {
 void TtyRenderer::CloseWindow(forms::Form& form) {
   if (asking_.form == &form) asking_ = {};
   if (menuWanted_ == &form) menuWanted_ = nullptr;
+  if (std::erase(modalWindows_, &form) > 0) GiveBackUnlessAsking();
   auto bar = std::find_if(bars_.begin(), bars_.end(),
                           [&](const Bar& entry) { return entry.form == &form; });
   if (bar != bars_.end()) {
@@ -220,20 +229,16 @@ void TtyRenderer::ShowMenu(forms::Form& form) {
 void TtyRenderer::AnswerBox(forms::Form& form, forms::Control& box, const Typed& typed,
                             forms::InputSink& sink) {
   // A command word typed here is text like any other: only the Esc key and an empty line
-  // leave the box.
+  // leave the box, which keeps what was typed, as a field does when the focus leaves it.
   const bool toMenu = HasButtons(form);
-  if (typed.kind == Typed::Kind::Escape) {
-    if (toMenu) {
-      menuWanted_ = &form;
-    } else {
-      LeaveByEscape(form, sink);
-    }
+  if (typed.kind == Typed::Kind::Escape && !toMenu) {
+    LeaveByEscape(form, sink);
     return;
   }
   forms::InputEvent edit = EventOn(forms::InputEvent::Kind::Edit, box);
   edit.text = platform::Utf8ToWide(typed.text);
   sink.Deliver(form, edit);
-  if (typed.text.empty() && toMenu) {
+  if ((typed.kind == Typed::Kind::Escape || typed.text.empty()) && toMenu) {
     menuWanted_ = &form;
     return;
   }

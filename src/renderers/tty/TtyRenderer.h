@@ -6,8 +6,9 @@
 // and text boxes by name and number, and Esc for the way out its picture offers. Message
 // boxes print their lines and take their buttons as a typed choice; a window that shows
 // progress on its own is drawn as a text bar, with its "OK" at the end. The clock is the
-// real one. The terminal is left as the user had it whenever the renderer is not waiting
-// for a key, and is given back at once on Ctrl-C, SIGTERM or SIGHUP, which end the input.
+// real one. The terminal takes keys without echo while a window or message waits for the
+// user, is as the user had it at every other moment, and is given back at once on Ctrl-C,
+// SIGTERM or SIGHUP, which end the input.
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class TtyRenderer final : public forms::Renderer {
                   forms::InputSink& sink);
   void LeaveByEscape(forms::Form& form, forms::InputSink& sink);
   void DrawBars();
+  void GiveBackUnlessAsking();
 
   int output_;
   Terminal terminal_;
@@ -69,6 +71,7 @@ class TtyRenderer final : public forms::Renderer {
   // The window whose menu the user asked for, though a text box has its focus.
   forms::Form* menuWanted_ = nullptr;
   std::vector<Bar> bars_;
+  std::vector<forms::Form*> modalWindows_;  // open, each waiting for the user in turn
 };
 
 }  // namespace cofrix::renderers::tty

@@ -84,6 +84,14 @@ TEST_F(CofrixProgramTest, WithoutACommandLineThePromptLeadsToTheMainWindow) {
   EXPECT_EQ(Transcript().find("Form1"), std::string::npos);
 }
 
+TEST_F(CofrixProgramTest, HelpOpensItsFirstPageInstalledBesideTheProgram) {
+  StorePassword(L"segredo");
+  EXPECT_EQ(Run({}, "type segredo\nenter\nclick Label5\nclick Image3\n"), 0);
+  const fs::path page = Opened();
+  EXPECT_EQ(page, test::ProgramPath().parent_path() / "help" / "index.htm");
+  EXPECT_TRUE(fs::is_regular_file(page));
+}
+
 // Requests refused after the password, before anything on disk is touched.
 struct RefusedRequest {
   const char* name;
