@@ -157,14 +157,22 @@ forms::MessageAnswer TtyRenderer::ShowMessage(const forms::MessageRequest& reque
   const forms::MessageAnswer leave = yesNo ? forms::MessageAnswer::No : forms::MessageAnswer::Ok;
   terminal_.TakeKeys();
   Write(text + choices);
+  forms::MessageAnswer answer = leave;
   while (true) {
     editor_.Begin({}, Echo::Shown, kMenuAnswerLength, terminal_.IsTerminal());
     Typed typed = ReadKeys(std::nullopt);
-    if (typed.kind != Typed::Kind::Line) return leave;
-    if (auto answer = ChoiceFor(typed.text, request.buttons)) return *answer;
+    if (typed.kind != Typed::Kind::Line) break;
+    if (auto chosen = ChoiceFor(typed.text, request.buttons)) {
+      answer = *chosen;
+      break;
+    }
     terminal_.TakeKeys();
     Write(choices);
   }
+  // Even over a window that asks: the program may end right after a message without
+  // closing its windows (to let an update install).
+  terminal_.GiveBack();
+  return answer;
 }
 
 void TtyRenderer::ProcessPending(forms::InputSink&) { DrawBars(); }

@@ -354,6 +354,24 @@ TEST_F(TtyRendererTest, MessageBoxShowsItsLinesAndTakesTheChosenButton) {
   EXPECT_NE(Shown().find("[Cofrix]\r\nPrimeira\r\nSegunda\r\n"), std::string::npos);
 }
 
+// The update installer ends the program right after its message, its windows still open.
+TEST_F(TtyRendererTest, AnAnsweredMessageGivesTheTerminalBackEvenOverAWindowThatAsks) {
+  const tcflag_t before = LineModes();
+  PasswordWindow window(*desktop_);
+  tcflag_t whileOpen = 0;
+  tcflag_t afterMessage = 0;
+  window.form.onActivate = [&] {
+    whileOpen = LineModes();
+    desktop_->Show(L"O Cofrix será fechado para que a atualização seja feita.");
+    afterMessage = LineModes();
+    window.form.Unload();
+  };
+  Type("\r");
+  ShowModal(window.form);
+  EXPECT_EQ(whileOpen & ECHO, 0u);
+  EXPECT_EQ(afterMessage, before);
+}
+
 TEST_F(TtyRendererTest, ProgressWindowIsDrawnAsABarThatFillsAndEndsWithItsOk) {
   forms::Form form(*desktop_, L"FrmProgress");
   form.title = L"Progresso";
