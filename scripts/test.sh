@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds what the parts need, runs them
-# and ends with one summary line. Without arguments host, windows and e2e run; otherwise
-# the parts named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
+# and ends with one summary line. Without arguments every part runs; otherwise the parts
+# named: host (the Linux tests, natively and as an ordinary user), windows (the Windows
 # tests under Wine, the native windows on a virtual display), e2e (the Windows program end
 # to end under Wine), sanitize (the Linux tests again under the address and undefined-
 # behaviour checkers), fuzz (every fuzzing harness for half a minute). A randomised test
@@ -84,12 +84,16 @@ run_unprivileged_suites() {
 # anew on the virtual one.
 run_native_window_tests() {
   echo "== native window renderer under Wine and Xvfb"
-  wineserver -k || true
-  local report
+  local report windows_report
   report=$(mktemp --suffix=.xml)
+  # A Windows program reads /tmp/... as a folder of its current drive: it is given the
+  # report's Windows name, asked before the server is stopped since winepath starts one.
+  windows_report=$(winepath -w "$report")
+  wineserver -k || true
+  wineserver -w || true
   if ! xvfb-run -a -s "-screen 0 800x600x24" sh -c \
       'wine build/windows/bin/renderers_win32_tests.exe --gtest_output="xml:$1"; code=$?; wineserver -k; exit $code' \
-      sh "$report" </dev/null; then
+      sh "$windows_report" </dev/null; then
     noted_failure "the native window tests ended in failure"
   fi
   add_counts --skipped-fail "$report"
@@ -162,7 +166,7 @@ run_fuzz() {
 }
 
 parts=("$@")
-((${#parts[@]})) || parts=(host windows e2e)
+((${#parts[@]})) || parts=(host windows e2e sanitize fuzz)
 builds=()
 for part in "${parts[@]}"; do
   case "$part" in
@@ -174,7 +178,8 @@ for part in "${parts[@]}"; do
 done
 
 scripts/setup.sh
-((${#builds[@]} == 0)) || scripts/build.sh "${builds[@]}"
+# The end-to-end run points the Windows program at an update server of its own.
+((${#builds[@]} == 0)) || COFRIX_LOCAL_UPDATE_PROGRAM=ON scripts/build.sh "${builds[@]}"
 for part in "${parts[@]}"; do "run_$part"; done
 
 if [ -s "$failures" ]; then

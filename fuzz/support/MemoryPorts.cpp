@@ -202,10 +202,36 @@ std::string MemoryFileSystem::ReadProfileString(const std::wstring& file,
   return content ? platform::posix::ProfileValue(*content, section, key) : std::string();
 }
 
+namespace {
+
+// The content as it was when the file was taken hold of: nothing can change it meanwhile.
+class MemoryHeldFile : public platform::HeldFile {
+ public:
+  explicit MemoryHeldFile(std::string content) : content_(std::move(content)) {}
+  std::optional<std::string> ReadAll() override { return content_; }
+
+ private:
+  std::string content_;
+};
+
+}  // namespace
+
 std::unique_ptr<platform::HeldFile> MemoryFileSystem::HoldAgainstChanges(const std::wstring& path) {
   const Entry* entry = Lookup(path);
   if (entry == nullptr || entry->folder) return nullptr;
-  return std::make_unique<platform::HeldFile>();
+  return std::make_unique<MemoryHeldFile>(entry->content);
+}
+
+std::unique_ptr<platform::HeldFile> MemoryFileSystem::CreateNewHeld(const std::wstring& path,
+                                                                    std::string_view bytes) {
+  if (!WriteNewFile(path, bytes)) return nullptr;
+  return std::make_unique<MemoryHeldFile>(std::string(bytes));
+}
+
+// No harness makes one.
+std::unique_ptr<platform::PrivateFolder> MemoryFileSystem::CreatePrivateFolder(
+    const std::wstring&) {
+  return nullptr;
 }
 
 uint32_t EmptyRegistry::OpenKey(platform::RegHandle, const std::string&, uint32_t,

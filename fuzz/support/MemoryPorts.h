@@ -48,6 +48,9 @@ class MemoryFileSystem : public platform::FileSystem {
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override;
+  std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
+                                                    std::string_view bytes) override;
+  std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(const std::wstring& parent) override;
 
  private:
   const Entry* Lookup(const std::wstring& path) const;

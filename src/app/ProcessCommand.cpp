@@ -46,6 +46,20 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   return argument;
 }
 
+// What stands at a path as far as a request goes: a file is no folder at all, and a link
+// or junction is never taken for the folder it leads to (its rename, marker, moves and
+// access lists would land on that folder, under a name that is not its own).
+enum class FolderKind { Missing, Link, Folder };
+
+FolderKind KindOf(platform::FileSystem& files, const std::wstring& path) {
+  const auto attributes = files.GetAttributes(path);
+  if (!common::PathExists(files, path) || !attributes ||
+      !(*attributes & platform::attr::kDirectory)) {
+    return FolderKind::Missing;
+  }
+  return *attributes & platform::attr::kReparsePoint ? FolderKind::Link : FolderKind::Folder;
+}
+
 std::wstring MarkerValue(platform::FileSystem& files, const std::wstring& ini,
                         const std::wstring& key) {
   return engine::MarkerCodec(engine::ReadIniValue(files, L"Setup", key, ini, L""), L"Decode");
@@ -65,8 +79,10 @@ void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std:
   if (!prompt.Show(forms::PromptSkin::Unprotect)) return;
 
   context.progress.Show();
-  if (!common::PathExists(context.platform.files, folder)) {
-    context.messages.Show(texts::CannotUnprotectMissing(folder));
+  const FolderKind kind = KindOf(files, folder);
+  if (kind != FolderKind::Folder) {
+    context.messages.Show(kind == FolderKind::Link ? texts::CannotUnprotectLink(folder)
+                                                   : texts::CannotUnprotectMissing(folder));
     context.progress.Close();
     return;
   }
@@ -105,8 +121,10 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
     const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
     if (common::PathExists(files, videos)) folder = videos;
   }
-  if (!common::PathExists(files, folder)) {
-    Refuse(context, texts::CannotProtectMissing(folder));
+  const FolderKind kind = KindOf(files, folder);
+  if (kind != FolderKind::Folder) {
+    Refuse(context, kind == FolderKind::Link ? texts::CannotProtectLink(folder)
+                                             : texts::CannotProtectMissing(folder));
     return;
   }
   if (engine::ProtectFolder(context, folder) != engine::ProtectOutcome::Failed) return;

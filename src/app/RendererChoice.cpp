@@ -15,16 +15,18 @@ RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere) 
   return someoneThere ? RendererKind::User : RendererKind::Headless;
 }
 
-std::unique_ptr<forms::Renderer> CreateRenderer(platform::SystemInfo& system,
-                                                platform::FileSystem& files,
-                                                const forms::UserRendererFactory& createUserRenderer) {
+ChosenRenderer CreateRenderer(platform::SystemInfo& system,
+                              const forms::UserRendererFactory& createUserRenderer) {
   const bool someoneThere =
       platform::ShowsWindowsByDefault() || platform::StandardInputIsTerminal();
   RendererKind kind = ChooseRendererKind(system.Environment(kUiVariable), someoneThere);
-  if (kind == RendererKind::User) {
-    if (auto renderer = createUserRenderer()) return renderer;
-  }
-  return forms::HeadlessRendererFromEnvironment(system, files);
+  ChosenRenderer chosen;
+  if (kind == RendererKind::User) chosen.renderer = createUserRenderer();
+  if (chosen.renderer) return chosen;
+  auto headless = forms::HeadlessRendererFromEnvironment(system, &chosen.problem);
+  chosen.headless = headless.get();
+  chosen.renderer = std::move(headless);
+  return chosen;
 }
 
 }  // namespace cofrix::app

@@ -55,6 +55,8 @@ StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
 
   std::wstring commandLine = port.system.RawCommandLine();
   if (ServeOpenVerb(port, commandLine)) return {Road::End, L""};
+  // A registry that reads as empty would ask for a new password and fail to keep it.
+  if (!port.registry.DamagedFiles().empty()) return {Road::RegistryDamaged, commandLine};
 
   state.AccessPassword = password::LoadPassword(registry);
   state.IconIndex = IconIndexFromSetting(password::LoadIconIndex(registry));

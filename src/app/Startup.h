@@ -24,6 +24,9 @@ enum class Road {
   ProcessCommand,
   // No command line: the password prompt, then the main window.
   PasswordPrompt,
+  // A file of the registry cannot be read: it is reported and the program ends, before
+  // anything could be written over it.
+  RegistryDamaged,
 };
 
 struct StartupStep {
@@ -33,8 +36,8 @@ struct StartupStep {
 };
 
 // Sets the title, MachineId and OwnerName, serves the open verb for a folder that can be
-// listed, and loads AccessPassword and IconIndex; then finishes start-up itself unless a
-// password must be defined first.
+// listed, makes sure the registry can be read, and loads AccessPassword and IconIndex;
+// then finishes start-up itself unless a password must be defined first.
 StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
                          system::clsRegistryAccess& registry);
 

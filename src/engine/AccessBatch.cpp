@@ -1,5 +1,7 @@
 #include "engine/AccessBatch.h"
 
+#include <memory>
+
 #include "engine/CommandLines.h"
 #include "platform/Text.h"
 #include "system/CommandRunner.h"
@@ -32,14 +34,20 @@ void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lin
   const std::wstring temp =
       system::GetShortPath(platform.volumes, platform.system.Environment(L"TEMP"));
   const std::wstring batch = temp + L"\\dp.bat";
-  platform.files.WriteAll(batch, BatchContent(lines));
-  {
-    auto held = platform.files.HoldAgainstChanges(batch);
+  // Whatever stands at the name goes first, left by a run cut short or put there by another
+  // program; the file cmd runs is then the one written here, held from its creation until
+  // cmd has ended. A name that cannot be made this file's is a command that did not start.
+  platform.files.RemoveFile(batch);
+  std::unique_ptr<platform::HeldFile> held =
+      platform.files.CreateNewHeld(batch, BatchContent(lines));
+  if (held) {
     std::vector<platform::EnvironmentVariable> added;
     if (NeedsIndirection(target)) added.push_back({kBatchTargetVariable, target});
     system::ShellAndWait(platform.processes, AccessBatchCommand(temp, target), added);
-    for (int pass = 0; pass < eventPasses; ++pass) platform.events.ProcessPendingEvents();
   }
+  for (int pass = 0; pass < eventPasses; ++pass) platform.events.ProcessPendingEvents();
+  if (!held) return;
+  held.reset();
   platform.files.RemoveFile(batch);
 }
 

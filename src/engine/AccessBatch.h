@@ -1,7 +1,7 @@
 #pragma once
-// Runs one batch step of the unlock ladders: writes "dp.bat" into the TEMP folder, holds it
-// so no other process can change or swap it, runs it through cmd on the target folder and
-// deletes it again.
+// Runs one batch step of the unlock ladders: creates "dp.bat" anew in the TEMP folder,
+// written and held through one handle so that no other process can plant, change or swap
+// it, runs it through cmd on the target folder and deletes it again.
 #include <string>
 #include <vector>
 

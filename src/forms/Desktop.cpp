@@ -262,6 +262,12 @@ void Desktop::PressKey(Form& form, int keyCode) {
   if (form.onKeyDown && (form.keyPreview || form.focus() == nullptr)) form.onKeyDown(keyCode);
 }
 
+void Desktop::SetScreenPointer(ScreenPointer pointer) {
+  if (pointer == screenPointer_) return;
+  screenPointer_ = pointer;
+  renderer_.SetScreenPointer(pointer);
+}
+
 MessageAnswer Desktop::Show(const std::wstring& text, MessageButtons buttons) {
   return Show(text, buttons, MessageIcon::None);
 }

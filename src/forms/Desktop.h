@@ -40,6 +40,10 @@ class Desktop final : public MessageBoxes, private InputSink {
   // From a mouse-down handler: the form's window follows the mouse until the button is up.
   void DragWindow(Form& form);
 
+  // The pointer over every window of the program, whichever is under the mouse.
+  void SetScreenPointer(ScreenPointer pointer);
+  ScreenPointer screenPointer() const { return screenPointer_; }
+
   // One pass over pending input and due timers.
   void DoEvents();
   // The program's event loop: returns when every form is unloaded.
@@ -106,6 +110,7 @@ class Desktop final : public MessageBoxes, private InputSink {
   std::vector<Form*> forms_;    // every form made on this desktop and not yet destroyed
   std::vector<Entry> loaded_;   // in load order
   std::vector<Form*> modal_;    // the modal stack, innermost last
+  ScreenPointer screenPointer_ = ScreenPointer::Default;
 };
 
 }  // namespace cofrix::forms

@@ -71,7 +71,7 @@ void HeadlessRenderer::RecordError(std::wstring answer, std::wstring reason) {
 
 void HeadlessRenderer::Record(TranscriptRecord record) {
   record.seconds = Seconds();
-  if (writer_) writer_(ToJsonLine(record));
+  if (writer_ && !writer_(ToJsonLine(record))) transcriptComplete_ = false;
   transcript_.push_back(std::move(record));
 }
 
@@ -116,6 +116,13 @@ MessageAnswer HeadlessRenderer::ShowMessage(const MessageRequest& request) {
   record.answer = AnswerName(result);
   Record(std::move(record));
   return result;
+}
+
+void HeadlessRenderer::SetScreenPointer(ScreenPointer pointer) {
+  TranscriptRecord record;
+  record.kind = TranscriptRecord::Kind::Pointer;
+  record.pointer = pointer == ScreenPointer::Hourglass ? L"hourglass" : L"default";
+  Record(std::move(record));
 }
 
 void HeadlessRenderer::ProcessPending(InputSink&) { nowMicros_ += kPassMicros; }

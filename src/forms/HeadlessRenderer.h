@@ -22,8 +22,8 @@ class HeadlessRenderer final : public Renderer {
     int dpi = 96;
     PixelSize screen{1024, 768};
   };
-  // Receives each record as one JSON line, as it happens.
-  using TranscriptWriter = std::function<void(const std::string& jsonLine)>;
+  // Receives each record as one JSON line, as it happens; false when it could not keep it.
+  using TranscriptWriter = std::function<bool(const std::string& jsonLine)>;
 
   HeadlessRenderer() : HeadlessRenderer(Options{}) {}
   explicit HeadlessRenderer(Options options);
@@ -36,6 +36,8 @@ class HeadlessRenderer final : public Renderer {
   void RecordError(std::wstring answer, std::wstring reason);
 
   const std::vector<TranscriptRecord>& transcript() const { return transcript_; }
+  // False once the writer has failed to keep a record.
+  bool TranscriptComplete() const { return transcriptComplete_; }
   size_t answersLeft() const { return answers_.size(); }
 
   void OpenWindow(Form& form, bool modal) override;
@@ -46,6 +48,7 @@ class HeadlessRenderer final : public Renderer {
                            InputSink& sink) override;
   // There is no window to move.
   void DragWindow(Form&) override {}
+  void SetScreenPointer(ScreenPointer pointer) override;
   double Seconds() override { return static_cast<double>(nowMicros_) / 1e6; }
   int Dpi() override { return options_.dpi; }
   PixelSize ScreenSize() override { return options_.screen; }
@@ -56,6 +59,7 @@ class HeadlessRenderer final : public Renderer {
 
   Options options_;
   TranscriptWriter writer_;
+  bool transcriptComplete_ = true;
   std::vector<TranscriptRecord> transcript_;
   std::deque<Answer> answers_;
   // The mouse-up and click that follow a scripted mouse-down.

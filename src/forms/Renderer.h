@@ -16,6 +16,9 @@ class Form;
 
 enum class MessageIcon { None, Exclamation };
 
+// The pointer the program shows over all of its windows at once.
+enum class ScreenPointer { Default, Hourglass };
+
 struct MessageRequest {
   std::wstring caption;
   std::wstring text;                // as the program gave it
@@ -69,6 +72,8 @@ class Renderer {
   // Lets the user move a borderless form's window with the mouse button now held down,
   // as if its title bar had been grabbed; a renderer without movable windows does nothing.
   virtual void DragWindow(Form& form) = 0;
+  // Shows the user that the program is busy (the hourglass), or that it is no longer.
+  virtual void SetScreenPointer(ScreenPointer pointer) = 0;
 
   // Seconds on a clock that only moves forward.
   virtual double Seconds() = 0;

@@ -36,6 +36,7 @@ const char* EventName(TranscriptRecord::Kind kind) {
     case TranscriptRecord::Kind::Show: return "show";
     case TranscriptRecord::Kind::Close: return "close";
     case TranscriptRecord::Kind::Message: return "message";
+    case TranscriptRecord::Kind::Pointer: return "pointer";
     case TranscriptRecord::Kind::Error: return "error";
   }
   return "";
@@ -65,6 +66,9 @@ std::string ToJsonLine(const TranscriptRecord& record) {
       field("buttons", record.buttons);
       field("icon", record.icon);
       field("answer", record.answer);
+      break;
+    case TranscriptRecord::Kind::Pointer:
+      field("pointer", record.pointer);
       break;
     case TranscriptRecord::Kind::Error:
       field("form", record.form);

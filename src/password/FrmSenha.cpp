@@ -2,6 +2,7 @@
 
 #include "password/PasswordDecision.h"
 #include "password/PasswordTexts.h"
+#include "password/SettingsStore.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::password {
@@ -18,8 +19,10 @@ const wchar_t* TitleOf(forms::PromptSkin skin) {
 
 }  // namespace
 
-FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state)
+FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
+                   system::clsRegistryAccess& registry)
     : state_(state),
+      registry_(registry),
       form_(desktop, L"FrmSenha"),
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
@@ -84,6 +87,13 @@ void FrmSenha::Confirm() {
   const PasswordDecision decision = DecidePassword(state_, text1_.text);
   accepted_ = decision.accepted;
   if (decision.accepted) {
+    // From here on the password itself is neither stored nor held: a marker written now
+    // records the verifier.
+    if (decision.storeAgain) {
+      if (auto verifier = SavePasswordVerifier(registry_, text1_.text)) {
+        state_.AccessPassword = *verifier;
+      }
+    }
     form_.Unload();
     return;
   }

@@ -8,6 +8,10 @@
 #include "forms/Messages.h"
 #include "forms/PPP.h"
 
+namespace cofrix::system {
+class clsRegistryAccess;
+}
+
 namespace cofrix::password {
 
 // The skins: its own (start-up) and the two a command-line request puts in its place.
@@ -20,7 +24,10 @@ inline const forms::Picture kOkPressed{L"senha_ok_pressionado", 40, 25};
 
 class FrmSenha final : public forms::PasswordPrompt {
  public:
-  FrmSenha(forms::Desktop& desktop, common::GlobalState& state);
+  // The registry takes the access password again as a verifier when it was found stored in
+  // the older form.
+  FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
+           system::clsRegistryAccess& registry);
 
   // Shows the prompt modally with that skin; true when a confirmation was accepted.
   bool Show(forms::PromptSkin skin) override;
@@ -34,6 +41,7 @@ class FrmSenha final : public forms::PasswordPrompt {
   void Confirm();
 
   common::GlobalState& state_;
+  system::clsRegistryAccess& registry_;
   forms::Form form_;
   forms::Control& text1_;
   forms::Control& image1_;

@@ -14,12 +14,14 @@ bool IsOwnFolder(const common::GlobalState& state) {
 
 PasswordDecision DecidePassword(const common::GlobalState& state, const std::wstring& typed) {
   if (IsOwnFolder(state)) {
-    if (VerifyPassword(typed, state.AccessPassword)) return {true, L""};
+    if (MatchesStoredPassword(typed, state.AccessPassword)) {
+      return {true, L"", IsOlderStoredForm(state.AccessPassword)};
+    }
     return {false, texts::kWrongPassword};
   }
-  if (VerifyPassword(typed, state.MarkerPassword)) return {true, L""};
-  return {false, VerifyPassword(typed, state.AccessPassword) ? texts::kForeignFolder
-                                                              : texts::kWrongPassword};
+  if (MatchesStoredPassword(typed, state.MarkerPassword)) return {true, L""};
+  return {false, MatchesStoredPassword(typed, state.AccessPassword) ? texts::kForeignFolder
+                                                                     : texts::kWrongPassword};
 }
 
 }  // namespace cofrix::password

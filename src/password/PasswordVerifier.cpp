@@ -89,6 +89,18 @@ std::optional<std::wstring> MakePasswordVerifier(const std::wstring& password,
       {iterations, std::vector<uint8_t>(salt.begin(), salt.end()), std::move(*hash)});
 }
 
+bool IsOlderStoredForm(const std::wstring& stored) {
+  // Whatever names the scheme is a verifier, well formed or not: a damaged one must not
+  // become a password that its own text would open.
+  const std::wstring scheme = std::wstring(kScheme.begin(), kScheme.end()) + L"$";
+  return !stored.empty() && !stored.starts_with(scheme);
+}
+
+bool MatchesStoredPassword(const std::wstring& typed, const std::wstring& stored) {
+  if (IsOlderStoredForm(stored)) return platform::ToLower(typed) == platform::ToLower(stored);
+  return VerifyPassword(typed, stored);
+}
+
 bool VerifyPassword(const std::wstring& typed, const std::wstring& verifier) {
   auto parsed = ParseVerifier(verifier);
   if (!parsed) return false;

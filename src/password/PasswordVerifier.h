@@ -37,4 +37,13 @@ std::wstring VerifierText(const VerifierParts& parts);
 // A verifier that is not of the exact form above matches nothing.
 bool VerifyPassword(const std::wstring& typed, const std::wstring& verifier);
 
+// True when a stored value holds the password itself, in the form stored before verifiers
+// (the settings' cipher or the marker's codec undone), rather than a verifier.
+bool IsOlderStoredForm(const std::wstring& stored);
+
+// True when the typed text matches a stored value: a verifier as VerifyPassword checks it,
+// or a password of the older form compared without regard to case. An empty value, which
+// stands for no password, matches nothing.
+bool MatchesStoredPassword(const std::wstring& typed, const std::wstring& stored);
+
 }  // namespace cofrix::password

@@ -17,13 +17,20 @@ constexpr wchar_t kPolicyKey[] =
 }  // namespace
 
 void SavePassword(system::clsRegistryAccess& registry, const std::wstring& password) {
-  std::wstring stored;
-  if (!password.empty()) {
-    auto verifier = MakePasswordVerifier(password);
-    if (!verifier) return;
-    stored = KeyedEncode(*verifier, PasswordCipherKey());
+  if (password.empty()) {
+    registry.WriteString(kSettingsKey, kPasswordValue, L"", false);
+    return;
   }
-  registry.WriteString(kSettingsKey, kPasswordValue, stored, false);
+  SavePasswordVerifier(registry, password);
+}
+
+std::optional<std::wstring> SavePasswordVerifier(system::clsRegistryAccess& registry,
+                                                 const std::wstring& password) {
+  auto verifier = MakePasswordVerifier(password);
+  if (!verifier) return std::nullopt;
+  registry.WriteString(kSettingsKey, kPasswordValue, KeyedEncode(*verifier, PasswordCipherKey()),
+                       false);
+  return verifier;
 }
 
 std::wstring LoadPassword(system::clsRegistryAccess& registry) {

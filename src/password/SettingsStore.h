@@ -2,6 +2,7 @@
 // The program's two persistent settings under one key of the local machine: the access
 // password's verifier (ciphered) and the number of the folder icon. Writes fail silently;
 // a caller that must know reads back.
+#include <optional>
 #include <string>
 
 #include "platform/SystemInfo.h"
@@ -18,6 +19,10 @@ inline constexpr wchar_t kSettingsKey[] =
 // Stores a fresh verifier of the password; an empty password stores an empty value, which
 // reads back as no password at all.
 void SavePassword(system::clsRegistryAccess& registry, const std::wstring& password);
+// Stores a fresh verifier of a non-empty password and gives it back, whether or not the
+// write held; nothing when no verifier could be made (nothing is written then).
+std::optional<std::wstring> SavePasswordVerifier(system::clsRegistryAccess& registry,
+                                                 const std::wstring& password);
 // The stored verifier; empty when none is stored or it cannot be read.
 std::wstring LoadPassword(system::clsRegistryAccess& registry);
 

@@ -17,6 +17,8 @@ constexpr uint32_t kSystem = 0x4;
 constexpr uint32_t kDirectory = 0x10;
 constexpr uint32_t kArchive = 0x20;
 constexpr uint32_t kNormal = 0x80;
+// A symbolic link, a junction or any other entry that leads elsewhere.
+constexpr uint32_t kReparsePoint = 0x400;
 }  // namespace attr
 
 namespace error {
@@ -51,6 +53,19 @@ struct Listing {
 class HeldFile {
  public:
   virtual ~HeldFile() = default;
+  // The whole file as it is now, read through the open handle: the file held, whatever its
+  // name may have come to stand for meanwhile.
+  virtual std::optional<std::string> ReadAll() = 0;
+};
+
+// A folder made anew for the program's own files, into which no other program can write:
+// on Windows only the administrators and the system have any access to it (nothing is
+// inherited from the folder above) and it cannot be renamed or removed while it is held; on
+// Linux it is mode 0700. Held until the holder is destroyed; the folder itself stays.
+class PrivateFolder {
+ public:
+  virtual ~PrivateFolder() = default;
+  virtual const std::wstring& path() const = 0;
 };
 
 class FileSystem {
@@ -74,6 +89,8 @@ class FileSystem {
     }
     return first;
   }
+  // The entry's own attributes, as GetFileAttributes gives them: a link is not followed, it
+  // has kReparsePoint (and kDirectory when it stands for a folder).
   virtual std::optional<uint32_t> GetAttributes(const std::wstring& path) = 0;
   virtual bool SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
   virtual uint32_t CreateFolder(const std::wstring& path) = 0;
@@ -100,6 +117,13 @@ class FileSystem {
                                         const std::string& key) = 0;
   // Opens an existing file for reading only, sharing read access only.
   virtual std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) = 0;
+  // Creates a new file and writes the bytes through the one handle that then holds it,
+  // sharing read access only from the start. Null when anything stands at the path already
+  // or the file cannot be written.
+  virtual std::unique_ptr<HeldFile> CreateNewHeld(const std::wstring& path,
+                                                  std::string_view bytes) = 0;
+  // Makes a new private folder with a name of its own inside parent; null when it cannot.
+  virtual std::unique_ptr<PrivateFolder> CreatePrivateFolder(const std::wstring& parent) = 0;
 };
 
 }  // namespace cofrix::platform

@@ -3,6 +3,7 @@
 // in the ANSI code page, results are Win32 error codes (0 = success).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cofrix::platform {
 
@@ -59,6 +60,9 @@ class Registry {
                              RegValue* value) = 0;
   virtual uint32_t QueryValue(RegHandle key, const std::string& name, RegValue* value) = 0;
   virtual uint32_t SetValue(RegHandle key, const std::string& name, const RegValue& value) = 0;
+  // The host paths of the files that hold the registry but cannot be read as such; Windows
+  // keeps its own registry, so it names none.
+  virtual std::vector<std::string> DamagedFiles() { return {}; }
 };
 
 }  // namespace cofrix::platform

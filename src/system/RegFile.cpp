@@ -17,8 +17,6 @@ std::wstring Quoted(std::wstring_view text) {
     switch (character) {
       case kQuote: quoted += L"\\\""; break;
       case kEscape: quoted += L"\\\\"; break;
-      case L'\r': quoted += L"\\r"; break;
-      case L'\n': quoted += L"\\n"; break;
       default: quoted.push_back(character);
     }
   }
@@ -27,8 +25,8 @@ std::wstring Quoted(std::wstring_view text) {
 }
 
 // The text of a quote that opens at position, and the position after its closing quote;
-// nothing when the line ends first. An unknown escape keeps its backslash, so a path
-// written with single backslashes reads as it was meant.
+// nothing when the line ends first. Only "\\" and "\"" are escapes: any other backslash
+// stays, so a path written with single backslashes reads as it was meant.
 std::optional<std::wstring> ReadQuoted(std::wstring_view line, size_t* position) {
   std::wstring text;
   for (size_t at = *position + 1; at < line.size(); ++at) {
@@ -37,17 +35,10 @@ std::optional<std::wstring> ReadQuoted(std::wstring_view line, size_t* position)
       *position = at + 1;
       return text;
     }
-    if (character != kEscape || at + 1 == line.size()) {
-      text.push_back(character);
-      continue;
-    }
-    switch (line[++at]) {
-      case kQuote: text.push_back(kQuote); break;
-      case kEscape: text.push_back(kEscape); break;
-      case L'r': text.push_back(L'\r'); break;
-      case L'n': text.push_back(L'\n'); break;
-      default: text.push_back(kEscape); text.push_back(line[at]);
-    }
+    const bool escape = character == kEscape && at + 1 < line.size() &&
+                        (line[at + 1] == kQuote || line[at + 1] == kEscape);
+    if (escape) character = line[++at];
+    text.push_back(character);
   }
   return std::nullopt;
 }
@@ -83,14 +74,15 @@ std::vector<std::wstring_view> Lines(std::wstring_view text) {
 
 enum class LineResult { kSkipped, kChange, kUnreadable };
 
-// The data after "=": removal, binary, DWORD or string.
-LineResult ReadData(std::wstring_view data, Change* change) {
+// The data after "=": removal, binary, DWORD or string. Quoted data must be one closed
+// quote; nothing when it is not.
+std::optional<LineResult> ReadData(std::wstring_view data, Change* change) {
   if (data == L"-") {
     change->kind = Change::Kind::kDeleteValue;
   } else if (!data.empty() && data.front() == kQuote) {
     size_t position = 0;
     auto text = ReadQuoted(data, &position);
-    if (!text) return LineResult::kUnreadable;
+    if (!text || position != data.size()) return std::nullopt;
     change->kind = Change::Kind::kString;
     change->text = std::move(*text);
   } else if (StartsWithIgnoringCase(data, L"HEX:")) {
@@ -114,28 +106,57 @@ LineResult ReadData(std::wstring_view data, Change* change) {
   return LineResult::kChange;
 }
 
-// A line below a key: "name"=data, @=data, or a bare name before the first "=".
+void NameTheValue(std::wstring name, Change* change) {
+  change->isDefault = name == L"@";
+  change->name = change->isDefault ? std::wstring() : std::move(name);
+}
+
+// "name"=data or @=data with its quotes closed; nothing for a line of any other shape.
+std::optional<LineResult> ReadEscapedLine(std::wstring_view line, Change* change) {
+  size_t position = 0;
+  if (line.front() == kQuote) {
+    auto name = ReadQuoted(line, &position);
+    if (!name) return std::nullopt;
+    change->name = std::move(*name);
+  } else if (line.front() == L'@') {
+    position = 1;
+    change->isDefault = true;
+  } else {
+    return std::nullopt;
+  }
+  size_t equals = line.find_first_not_of(L' ', position);
+  if (equals == std::wstring_view::npos || line[equals] != L'=') return std::nullopt;
+  return ReadData(TrimBlanks(line.substr(equals + 1)), change);
+}
+
+// A line as a file without escapes means it: every quote dropped, the name before the
+// first "=", the data up to the next one, blanks around either left out.
+LineResult ReadUnescapedLine(std::wstring_view line, Change* change) {
+  std::wstring unquoted;
+  for (wchar_t character : line) {
+    if (character != kQuote) unquoted.push_back(character);
+  }
+  const size_t equals = unquoted.find(L'=');
+  if (equals == std::wstring::npos) return LineResult::kSkipped;
+  const size_t next = unquoted.find(L'=', equals + 1);
+  NameTheValue(TrimBlanks(std::wstring_view(unquoted).substr(0, equals)), change);
+  const size_t length = next == std::wstring::npos ? next : next - equals - 1;
+  const std::wstring data = TrimBlanks(std::wstring_view(unquoted).substr(equals + 1, length));
+  return ReadData(data, change).value_or(LineResult::kUnreadable);
+}
+
+// A line below a key: "name"=data or @=data as written here, or as a file without
+// escapes writes it.
 LineResult ReadValueLine(std::wstring_view line, Change* change) {
   if (line.empty() || line.front() == L';' || line.find(L'=') == std::wstring_view::npos) {
     return LineResult::kSkipped;
   }
-  size_t equals = 0;
-  if (line.front() == kQuote) {
-    size_t position = 0;
-    auto name = ReadQuoted(line, &position);
-    if (!name) return LineResult::kUnreadable;
-    equals = line.find_first_not_of(L' ', position);
-    if (equals == std::wstring_view::npos || line[equals] != L'=') {
-      return LineResult::kUnreadable;
-    }
-    change->name = std::move(*name);
-  } else {
-    equals = line.find(L'=');
-    change->name = TrimBlanks(line.substr(0, equals));
-    change->isDefault = change->name == L"@";
-    if (change->isDefault) change->name.clear();
+  Change escaped = *change;
+  if (auto result = ReadEscapedLine(line, &escaped)) {
+    *change = std::move(escaped);
+    return *result;
   }
-  return ReadData(TrimBlanks(line.substr(equals + 1)), change);
+  return ReadUnescapedLine(line, change);
 }
 
 // "[path]" or "[-path]"; quotes in a key line are not part of the path.
@@ -154,6 +175,10 @@ Change ReadKeyLine(std::wstring_view line) {
 }
 
 }  // namespace
+
+bool FitsOnOneLine(std::wstring_view text) {
+  return text.find_first_of(L"\r\n") == std::wstring_view::npos;
+}
 
 std::wstring KeyLine(std::wstring_view path) {
   return L"[" + std::wstring(path) + L"]\r\n";

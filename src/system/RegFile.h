@@ -1,8 +1,10 @@
 #pragma once
 // The REGEDIT4 text format of exported keys: one "[key]" line, then one line a value, then
-// an empty line, every line ended by CR LF. Names and string data are quoted, with "\\",
-// "\"", "\r" and "\n" standing for the characters that would end the quote or the line, so
-// no value can forge a line of its own.
+// an empty line, every line ended by CR LF. Names and string data are quoted, with "\\"
+// and "\"" standing for a backslash and a quote; a line break cannot be written at all, so
+// no value can forge a line of its own. Files written without those escapes are read too:
+// any other backslash stays as it is, and a value line that is not a closed quote is read
+// with every quote dropped.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,9 @@ namespace cofrix::system::regfile {
 
 inline constexpr std::wstring_view kHeader = L"REGEDIT4\r\n\r\n";
 inline constexpr std::wstring_view kEndOfKey = L"\r\n";
+
+// True when the text can be written on one line (it holds no CR and no LF).
+bool FitsOnOneLine(std::wstring_view text);
 
 std::wstring KeyLine(std::wstring_view path);
 std::wstring DefaultLine(std::wstring_view text);

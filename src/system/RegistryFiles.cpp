@@ -34,11 +34,18 @@ int32_t clsRegistryAccess::ExportToReg(const std::wstring& sPath, const std::wst
 bool clsRegistryAccess::ExportKey(const std::wstring& path, std::wstring& file,
                                   bool IncludeSubkeys, const ExportOutput& Output) {
   std::wstring longPath = WithLongRootName(path);
-  // A line break in a key's name would end its key line early.
-  if (longPath.find_first_of(L"\r\n") != std::wstring::npos) return false;
+  // A line break in a name or a text would end its line early: such a key is not exported.
+  if (!regfile::FitsOnOneLine(longPath)) return false;
   if (Output) Output(longPath);
   auto values = ListValues(ParsePath(longPath));
   if (!values) return false;
+  for (const auto& [name, value] : *values) {
+    namespace regtype = platform::regtype;
+    const bool isString = value.type == regtype::kString;
+    if (!isString && value.type != regtype::kBinary && value.type != regtype::kDword) continue;
+    if (!regfile::FitsOnOneLine(platform::AnsiToWide(name))) return false;
+    if (isString && !regfile::FitsOnOneLine(StringText(value.data))) return false;
+  }
   file += regfile::KeyLine(longPath);
   for (const auto& [name, value] : *values) {
     if (name.empty() && value.type == platform::regtype::kString) {

@@ -28,10 +28,11 @@ std::wstring FolderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// Moves a finished file over its destination. An existing destination is set aside
-// first and restored when the move fails, so it is never lost for nothing.
-void ReplaceFile(platform::FileSystem& files, const std::wstring& from, const std::wstring& to) {
-  if (files.Move(from, to) == platform::error::kSuccess) return;
+// Moves a finished file over its destination; false, with the file deleted, when the
+// destination could not be made this file. An existing destination is set aside first and
+// restored when the move fails, so it is never lost for nothing.
+bool ReplaceFile(platform::FileSystem& files, const std::wstring& from, const std::wstring& to) {
+  if (files.Move(from, to) == platform::error::kSuccess) return true;
   if (files.Exists(to)) {
     for (int attempt = 1; attempt < 100; ++attempt) {
       const std::wstring aside = to + L".old" + std::to_wstring(attempt);
@@ -39,7 +40,7 @@ void ReplaceFile(platform::FileSystem& files, const std::wstring& from, const st
       if (setAside == platform::error::kSuccess) {
         if (files.Move(from, to) == platform::error::kSuccess) {
           files.RemoveFile(aside);
-          return;
+          return true;
         }
         files.Move(aside, to);
         break;
@@ -50,6 +51,7 @@ void ReplaceFile(platform::FileSystem& files, const std::wstring& from, const st
     }
   }
   files.RemoveFile(from);
+  return false;
 }
 
 std::vector<std::wstring> SplitLines(std::wstring_view text) {
@@ -91,6 +93,7 @@ std::wstring DL::PastaTemp() {
 
 std::wstring DL::GetConteudo(const std::wstring& sWWWFile, const std::wstring& sID,
                              int32_t TimeOut) {
+  if (running) return {};
   const std::wstring target = PastaTemp() + kTextTarget;
   // A file left by an earlier run must not pass for this answer.
   context.files.RemoveFile(target);
@@ -108,29 +111,36 @@ int16_t DL::Download(const std::wstring& sWWWFile, const std::wstring& sDestinat
 
 int16_t DL::RunRead(const std::wstring& url, const std::wstring& destination,
                     const std::wstring& id, int32_t timeOut, ProgressValue* progress) {
+  // One read at a time: a request made from the events of a running one (a second click)
+  // is refused without touching the running read's state.
+  if (running) return read_status::kFailed;
   // Every request starts afresh: an earlier time-out or percentage says nothing about it.
   timedOutMark = false;
   downloadPercent = 0;
   timeOutSeconds = timeOut;
-  pendingReads.emplace(id, destination);
+  const bool added = pendingReads.emplace(id, destination).second;
   if (!context.http.Start(url, FolderOf(destination), id, *this)) {
-    pendingReads.erase(id);
+    if (added) pendingReads.erase(id);
     return readStatus = read_status::kFailed;
   }
+  running = true;
   lastActivity = context.clock.Seconds();
   readStatus = read_status::kRunning;
   for (;;) {
-    if (readStatus != read_status::kRunning) return readStatus;
+    if (readStatus != read_status::kRunning) break;
     if (progress) progress->SetValue(downloadPercent);
     if (context.clock.Seconds() > lastActivity + timeOutSeconds) {
       timedOutMark = true;
       context.http.Cancel(id);
       pendingReads.erase(id);
+      running = false;
       return read_status::kFailed;
     }
     context.http.Poll(kPollMilliseconds);
     context.events.ProcessPendingEvents();
   }
+  running = false;
+  return readStatus;
 }
 
 void DL::OnProgress(uint64_t bytesRead, uint64_t bytesExpected, const std::wstring&) {
@@ -149,13 +159,15 @@ void DL::OnCompleted(const std::wstring& file, uint64_t, bool succeeded, const s
     context.files.RemoveFile(file);
     return;
   }
+  // A destination that could not be replaced holds something else: never a success.
+  bool placed = false;
   if (succeeded) {
-    ReplaceFile(context.files, file, pending->second);
+    placed = ReplaceFile(context.files, file, pending->second);
   } else {
     context.files.RemoveFile(file);
   }
   pendingReads.erase(pending);
-  readStatus = succeeded && downloadPercent >= 100 ? read_status::kComplete : read_status::kFailed;
+  readStatus = placed && downloadPercent >= 100 ? read_status::kComplete : read_status::kFailed;
 }
 
 bool DL::IsFolder(const std::wstring& path) {

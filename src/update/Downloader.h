@@ -48,11 +48,13 @@ class DL final : public platform::HttpEvents {
   std::wstring Meusdoc();
   // The temporary folder, ending in a backslash.
   std::wstring PastaTemp();
-  // The body, each line followed by CR LF; empty when nothing came in time.
+  // The body, each line followed by CR LF; empty when nothing came in time, or at once when
+  // the control is busy with another read.
   std::wstring GetConteudo(const std::wstring& sWWWFile, const std::wstring& sID = L"Id",
                            int32_t TimeOut = 8);
-  // A read_status: complete only when every announced byte arrived. An existing file at
-  // sDestination is replaced only by a read that ended without error.
+  // A read_status: complete only when every announced byte arrived and the file is at
+  // sDestination. An existing file there is replaced only by a read that ended without
+  // error; one that cannot be replaced makes the read fail.
   int16_t Download(const std::wstring& sWWWFile, const std::wstring& sDestination,
                    ProgressValue& objprogress, const std::wstring& sID = L"Id",
                    int32_t TimeOut = 8);
@@ -80,6 +82,7 @@ class DL final : public platform::HttpEvents {
   double lastActivity = 0;
   int32_t timeOutSeconds = 0;
   int16_t readStatus = read_status::kRunning;
+  bool running = false;
 };
 
 }  // namespace cofrix::update

@@ -99,16 +99,22 @@ void FrmSobre::OpenSupportPage() {
 }
 
 std::wstring FrmSobre::GetUpdate() {
-  return update::GetUpdate(dl_, UpdateServer(context_.downloads.system), context_.version,
-                           context_.title);
+  return update::GetUpdate(dl_, context_.settings.server, context_.version, context_.title);
 }
 
 void FrmSobre::CheckForUpdate() {
+  // The window stays responsive while the server is asked: a click meanwhile is no second
+  // check.
+  if (checking_) return;
+  checking_ = true;
+  forms::Desktop& desktop = form_.desktop();
   forms::Control& ok = *form_.Find(L"Command1");
+  desktop.SetScreenPointer(forms::ScreenPointer::Hourglass);
   ok.SetEnabled(false);
   const std::wstring result = GetUpdate();
+  desktop.SetScreenPointer(forms::ScreenPointer::Default);
   ok.SetEnabled(true);
-  forms::Desktop& desktop = form_.desktop();
+  checking_ = false;
   if (!OffersUpdate(result)) {
     desktop.Show(result);
     return;

@@ -47,6 +47,7 @@ class FrmSobre {
   UpdateWindowContext context_;
   forms::Form form_;
   DL dl_;
+  bool checking_ = false;
 };
 
 }  // namespace cofrix::update

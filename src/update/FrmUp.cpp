@@ -1,5 +1,6 @@
 #include "update/FrmUp.h"
 
+#include <memory>
 #include <utility>
 
 #include "forms/Desktop.h"
@@ -58,22 +59,30 @@ FrmUp::FrmUp(forms::Desktop& desktop, UpdateWindowContext context, std::wstring 
 
 void FrmUp::Show() { form_.Show(forms::Modality::Modal); }
 
-std::wstring FrmUp::InstallerPath() const {
-  return update::InstallerPath(context_.downloads.system.Environment(L"TEMP"), context_.title);
-}
-
 void FrmUp::RunDownload() {
   downloadStarted_ = true;
   // Lets the window be drawn before the download holds the program.
   form_.desktop().DoEvents();
-  const std::wstring installer = InstallerPath();
-  const int16_t status = DownloadSignedInstaller(
-      dl_, context_.downloads.files, downloadUrl_, installer, progressBar_,
-      UpdatePublicKey(context_.downloads.system), kTimeOutSeconds);
-  if (status != read_status::kComplete) return Fail(texts::kDownloadFailed);
-  if (!context_.downloads.files.Exists(installer)) return Fail(texts::kInstallerMissing);
+  platform::FileSystem& files = context_.downloads.files;
+  // TEMP is open to every program of the user (of every user, on Linux): the installer is
+  // downloaded into a folder of its own that no other program can write.
+  std::unique_ptr<platform::PrivateFolder> folder =
+      files.CreatePrivateFolder(context_.downloads.system.Environment(L"TEMP"));
+  if (!folder) return Fail(texts::kDownloadFailed);
+  installerPath_ = update::InstallerPath(folder->path(), context_.title);
+  // Held from its check until the process ends, so the file started is the file verified.
+  const SignedDownload download =
+      DownloadSignedInstaller(dl_, files, downloadUrl_, installerPath_, progressBar_,
+                              context_.settings.publicKeyPem, kTimeOutSeconds);
+  if (download.status != read_status::kComplete) {
+    const std::wstring folderPath = folder->path();
+    folder.reset();
+    files.RemoveFolder(folderPath);
+    return Fail(texts::kDownloadFailed);
+  }
+  if (!files.Exists(installerPath_)) return Fail(texts::kInstallerMissing);
   form_.desktop().Show(texts::kClosingFor + context_.title + texts::kClosingReason);
-  context_.shell.OpenDocumentHidden(installer);
+  context_.shell.OpenDocumentHidden(installerPath_);
   context_.endProcess(1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The update installer window: once shown, it downloads the new version's installer with
-// its signature while its bar shows the progress, starts the installer and ends the whole
-// program so that the installer can replace it; on failure it says so and closes.
+// its signature into a private folder while its bar shows the progress, starts the
+// installer it verified and ends the whole program so that the installer can replace it;
+// on failure it says so and closes.
 #include <string>
 
 #include "forms/Form.h"
@@ -29,8 +30,9 @@ class FrmUp {
 
   forms::Form& form() { return form_; }
   const ProgressBarXP& progressBar() const { return progressBar_; }
-  // TEMP, a backslash, the title without blanks and ".exe".
-  std::wstring InstallerPath() const;
+  // Once the download has begun: a new private folder in TEMP, a backslash, the title
+  // without blanks and ".exe"; empty before.
+  const std::wstring& InstallerPath() const { return installerPath_; }
 
  private:
   void RunDownload();
@@ -42,6 +44,7 @@ class FrmUp {
   ProgressBarXP progressBar_;
   DL dl_;
   bool downloadStarted_ = false;
+  std::wstring installerPath_;
 };
 
 }  // namespace cofrix::update

@@ -45,8 +45,8 @@ std::wstring DownloadUrl(std::wstring_view result) {
   return DelimitedField(result, texts::kFieldSeparator, 4);
 }
 
-std::wstring InstallerPath(std::wstring_view tempFolder, std::wstring_view title) {
-  return std::wstring(tempFolder) + L"\\" + ReplaceAll(title, L" ", L"") + L".exe";
+std::wstring InstallerPath(std::wstring_view folder, std::wstring_view title) {
+  return std::wstring(folder) + L"\\" + ReplaceAll(title, L" ", L"") + L".exe";
 }
 
 }  // namespace cofrix::update

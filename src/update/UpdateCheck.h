@@ -34,7 +34,7 @@ std::wstring UpdateQuestion(const ProgramVersion& local, std::wstring_view resul
 // The installer's address in a result that offers an update.
 std::wstring DownloadUrl(std::wstring_view result);
 
-// Where the installer is saved: the temporary folder and the title without blanks.
-std::wstring InstallerPath(std::wstring_view tempFolder, std::wstring_view title);
+// Where the installer is saved in a folder: the title without blanks, and ".exe".
+std::wstring InstallerPath(std::wstring_view folder, std::wstring_view title);
 
 }  // namespace cofrix::update

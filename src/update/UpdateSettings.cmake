@@ -1,7 +1,8 @@
 # The update check's build settings: the server it asks and the public key an installer's
-# signature must verify under. Both are replaced at run time by COFRIX_UPDATE_SERVER and
-# COFRIX_UPDATE_KEY. The maker's site, whose support page the About window opens and which
-# a failed update names, is a build setting only.
+# signature must verify under. The Linux program lets COFRIX_UPDATE_SERVER and
+# COFRIX_UPDATE_KEY replace them at run time; the Windows program never does. The maker's
+# site, whose support page the About window opens and which a failed update names, is a
+# build setting only.
 set(COFRIX_UPDATE_SERVER "https://update.talvex.example" CACHE STRING
     "Scheme and host of the update server")
 set(COFRIX_MAKER_SITE "https://www.talvex.example" CACHE STRING
@@ -25,3 +26,16 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CompiledUpdateSettings.h.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/update/CompiledUpdateSettings.h @ONLY)
 target_include_directories(cofrix_update PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+
+# Which settings a program goes by is chosen by the one of these it links.
+add_library(cofrix_update_settings_compiled STATIC
+            ${CMAKE_CURRENT_LIST_DIR}/program-settings/Compiled.cpp)
+add_library(cofrix_update_settings_environment STATIC
+            ${CMAKE_CURRENT_LIST_DIR}/program-settings/FromEnvironment.cpp)
+target_link_libraries(cofrix_update_settings_compiled PUBLIC cofrix_update)
+target_link_libraries(cofrix_update_settings_environment PUBLIC cofrix_update)
+if(COFRIX_PORT STREQUAL "win32")
+  add_library(cofrix_program_update_settings ALIAS cofrix_update_settings_compiled)
+else()
+  add_library(cofrix_program_update_settings ALIAS cofrix_update_settings_environment)
+endif()

@@ -5,17 +5,21 @@
 
 namespace cofrix::update {
 
-std::wstring UpdateServer(platform::SystemInfo& system) {
+UpdateSettings CompiledUpdateSettings() {
+  return {compiled::kUpdateServer, compiled::kUpdatePublicKey};
+}
+
+UpdateSettings UpdateSettingsFromEnvironment(platform::SystemInfo& system) {
+  UpdateSettings settings = CompiledUpdateSettings();
   const std::wstring server = system.Environment(L"COFRIX_UPDATE_SERVER");
-  return server.empty() ? compiled::kUpdateServer : server;
+  if (!server.empty()) settings.server = server;
+  const std::wstring keyFile = system.Environment(L"COFRIX_UPDATE_KEY");
+  if (!keyFile.empty()) {
+    settings.publicKeyPem = platform::ReadKeyFile(keyFile).value_or(std::string());
+  }
+  return settings;
 }
 
 std::wstring MakerSite() { return compiled::kMakerSite; }
-
-std::string UpdatePublicKey(platform::SystemInfo& system) {
-  const std::wstring keyFile = system.Environment(L"COFRIX_UPDATE_KEY");
-  if (keyFile.empty()) return compiled::kUpdatePublicKey;
-  return platform::ReadKeyFile(keyFile).value_or(std::string());
-}
 
 }  // namespace cofrix::update

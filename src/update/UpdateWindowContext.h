@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "update/Downloader.h"
 #include "update/UpdateCheck.h"
+#include "update/UpdateSettings.h"
 
 namespace cofrix::update {
 
@@ -14,6 +15,8 @@ struct UpdateWindowContext {
   // while a download waits.
   DownloaderContext downloads;
   platform::Shell& shell;
+  // The server the check asks and the key the installer must be signed with.
+  UpdateSettings settings;
   ProgramVersion version;
   std::wstring title;
   // Ends the whole process at once with the code given; it does not return.

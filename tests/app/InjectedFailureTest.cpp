@@ -59,12 +59,21 @@ class InjectedFailure : public testing::Test {
 
   // The same random tree each time for a walk: each run meets the same operations.
   void MakeTree() {
-    fs::remove_all(work);
+    RemoveWork();
     fs::create_directories(plainPath);
     std::mt19937 random(seed + tree);
     test::RandomTree(random).Fill(plainPath);
     h.files.Unlock(protectedFolder);
     h.files.Unlock(plain);
+  }
+
+  // Windows removes no read-only entry: the attributes go first.
+  void RemoveWork() {
+    if (!fs::exists(work)) return;
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+      h.host.files.SetAttributes(test::WindowsPathOf(entry.path()), platform::attr::kNormal);
+    }
+    fs::remove_all(work);
   }
 
   fs::path WhereIs() const { return fs::exists(protectedPath) ? protectedPath : plainPath; }

@@ -33,8 +33,9 @@ TEST(RendererChoice, SettingWinsOverTheTerminalFact) {
 TEST(RendererChoice, HeadlessSettingGivesTheHeadlessRenderer) {
   test::FakeSystemInfo system;
   system.environment[L"COFRIX_UI"] = L"headless";
-  auto renderer = CreateRenderer(system, platform::HostPlatform().files, [] { return nullptr; });
-  EXPECT_NE(dynamic_cast<forms::HeadlessRenderer*>(renderer.get()), nullptr);
+  auto chosen = CreateRenderer(system, [] { return nullptr; });
+  EXPECT_NE(dynamic_cast<forms::HeadlessRenderer*>(chosen.renderer.get()), nullptr);
+  EXPECT_EQ(chosen.headless, chosen.renderer.get());
 }
 
 }  // namespace

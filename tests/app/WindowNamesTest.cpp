@@ -47,7 +47,7 @@ class WindowNamesTest : public testing::Test, public test::UpdateWindowHarness {
 };
 
 TEST_F(WindowNamesTest, EveryWindowNamesWhatAPersonActsOn) {
-  password::FrmSenha prompt(desktop, state);
+  password::FrmSenha prompt(desktop, state, registryAccess);
   password::FrmAlteraSenha change(desktop, state, registryAccess, system);
   ui::Form1 main(desktop, ui::Form1Context{state, registryAccess, shell, L"C:\\Apps", {1, 0, 0},
                                            [] {}, [] {}});
@@ -66,7 +66,7 @@ TEST_F(WindowNamesTest, ThePasswordPromptIsTitledByItsSkin) {
       {forms::PromptSkin::Unprotect, L"Senha para desproteger a pasta"},
       {forms::PromptSkin::Configure, L"Senha para configurar o Cofrix"},
   };
-  password::FrmSenha prompt(desktop, state);
+  password::FrmSenha prompt(desktop, state, registryAccess);
   for (const auto& [skin, title] : skins) {
     ASSERT_TRUE(renderer.Feed(L"esc"));
     prompt.Show(skin);

@@ -71,6 +71,25 @@ printf '[.ShellClassInfo]\r\nCLSID={00021401-0000-0000-C000-000000000045}\r\n' \
   >"$drive_c/Dados/Cofre.{00021401-0000-0000-C000-000000000045}/desktop.ini"
 tree_listing "$drive_c/Dados" >"$work/user-before"
 export_key 'HKLM\Software\Classes' "$work/classes-before.reg"
+# Shortcut files (.lnk) are of the shell-link class, {00021401-0000-0000-C000-000000000046};
+# the open action is registered on the protected folders' class, whose identifier ends in
+# 45, so installing must leave how a shortcut file opens exactly as it was.
+shortcut_keys=('HKLM\Software\Classes\.lnk' 'HKLM\Software\Classes\lnkfile'
+  'HKLM\Software\Classes\CLSID\{00021401-0000-0000-C000-000000000046}')
+# Prints the keys as exported; $1 names the moment, since reg export will not overwrite.
+shortcut_classes() {
+  local key index=0
+  for key in "${shortcut_keys[@]}"; do
+    index=$((index + 1))
+    if key_exists "$key"; then
+      export_key "$key" "$work/shortcut-$1-$index.reg"
+      cat "$work/shortcut-$1-$index.reg.txt"
+    else
+      echo "$key is missing"
+    fi
+  done
+}
+shortcut_classes before >"$work/shortcut-before"
 export_key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$work/uninstall-before.reg"
 
 quiet_wine "$setup" /S
@@ -99,6 +118,9 @@ for verb in "${verbs[@]}"; do
   check "$key shows the program's icon" value_is "$key" Icon "$program"
   check "$key starts $command" value_is "$key\\command" "" "$command"
 done
+shortcut_classes after >"$work/shortcut-after"
+check "the install leaves the shortcut files' class as it was" \
+  diff -u "$work/shortcut-before" "$work/shortcut-after"
 check "Add/Remove Programs lists Cofrix" value_is "$uninstall_key" DisplayName "Cofrix"
 check "Add/Remove Programs shows version $version" value_is "$uninstall_key" DisplayVersion "$version"
 check "Add/Remove Programs has the uninstaller" value_is "$uninstall_key" UninstallString \

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/AccessBatch.h"
 #include "engine/AccessBatchLines.h"
 #include "platform/Text.h"
 #include "support/EngineHarness.h"
+#include "support/HeldFiles.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
@@ -38,6 +41,14 @@ class AccessLadders : public testing::Test {
     std::vector<std::wstring> lines;
     for (const auto& call : h.processes.calls) lines.push_back(call.commandLine);
     return lines;
+  }
+
+  // Each command line with its runner: minimised (RunAndWait) or hidden (ShellAndWait).
+  using Run = std::pair<std::wstring, bool>;
+  std::vector<Run> Runs() const {
+    std::vector<Run> runs;
+    for (const auto& call : h.processes.calls) runs.emplace_back(call.commandLine, call.minimised);
+    return runs;
   }
 
   std::wstring Grant(const std::wstring& target, const std::wstring& rest) const {
@@ -111,6 +122,64 @@ TEST_F(AccessLadders, AllTenStepsRunWhenNothingHelps) {
   EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
 }
 
+// The minimised grants fail, so that the two steps that retry with the other spelling do.
+TEST_F(AccessLadders, EveryUnlockStepRunsItsCommandsWithItsRunner) {
+  h.files.Lock(folder);
+  h.processes.onCommand = [](const RecordingProcesses::Call& call) {
+    return call.minimised ? 1 : 0;
+  };
+  EXPECT_FALSE(UnlockProtectedFolder(h.context, folder));
+  const bool hidden = false;
+  const bool minimised = true;
+  EXPECT_EQ(Runs(), (std::vector<Run>{
+                        {Grant(folder, L"Todos:F /NOPROPAGATE"), hidden},
+                        {Grant(folder, L"Todos:F /NOPROPAGATE"), minimised},
+                        {Grant(folder, L"Everyone:F /NOPROPAGATE"), minimised},
+                        {Grant(folder, L"Todos:F"), minimised},
+                        {Grant(folder, L"Everyone:F"), minimised},
+                        {Grant(folder, L"Todos:F /FORCE"), minimised},
+                        {Grant(folder, L"Todos:RXDWOPU /NOPROPAGATE"), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                        {Batch(folder), hidden},
+                    }));
+}
+
+// The content folder stays locked whatever runs: every step runs once, no exit code counts,
+// and the entries stay where they are.
+TEST_F(AccessLadders, EveryRestoreStepRunsItsCommandWithItsRunner) {
+  auto inner = tmp.path() / test::HostName(protectedName) / test::HostName(protectedName + L"\u00A0");
+  std::ofstream(inner / test::HostName(L"nota.txt")) << "texto";
+  h.files.Lock(content);
+  h.processes.onCommand = [](const RecordingProcesses::Call&) { return 1; };
+  EXPECT_FALSE(RestoreAccessRights(h.context, folder));
+  const bool hidden = false;
+  const bool minimised = true;
+  EXPECT_EQ(Runs(), (std::vector<Run>{
+                        {Grant(content, L"Todos:F /NOPROPAGATE"), hidden},
+                        {Grant(content, L"Everyone:F /NOPROPAGATE"), hidden},
+                        {Grant(content, L"Todos:F /NOPROPAGATE"), minimised},
+                        {Grant(content, L"Everyone:F /NOPROPAGATE"), minimised},
+                        {Grant(content, L"Todos:F"), minimised},
+                        {Grant(content, L"Everyone:F"), minimised},
+                        {Grant(content, L"Todos:F /FORCE"), minimised},
+                        {Grant(content, L"Todos:RXDWOPU /NOPROPAGATE"), hidden},
+                        {Batch(content), hidden},
+                        {Batch(content), hidden},
+                        {Batch(content), hidden},
+                    }));
+  const auto& calls = h.processes.calls;
+  ASSERT_EQ(calls.size(), 11u);
+  EXPECT_EQ(calls[8].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names)));
+  EXPECT_EQ(calls[9].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names)));
+  EXPECT_EQ(calls[10].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names)));
+  EXPECT_EQ(h.time.passes, 0);
+  EXPECT_TRUE(fs::exists(inner / test::HostName(L"nota.txt")));
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
+}
+
 TEST_F(AccessLadders, ExitCodeOfAStepWithoutRetryDecidesNothing) {
   h.files.Lock(folder);
   h.processes.onCommand = [&](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
@@ -119,6 +188,33 @@ TEST_F(AccessLadders, ExitCodeOfAStepWithoutRetryDecidesNothing) {
   };
   EXPECT_TRUE(UnlockProtectedFolder(h.context, folder));
   EXPECT_EQ(h.processes.calls.size(), 6u);  // steps 1 and 2 each tried the other spelling
+}
+
+// A file put at "dp.bat" beforehand is never what cmd runs: it goes, and the batch is
+// written anew and held while cmd runs. One that cannot go leaves the step without its
+// command, as a command that could not start.
+TEST_F(AccessLadders, AFilePlantedAtTheBatchNameIsNeverWhatCmdRuns) {
+  const fs::path planted = tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat");
+  std::optional<bool> changeableWhileRunning;
+  h.processes.onCommand = [&](const RecordingProcesses::Call&) {
+    changeableWhileRunning = test::OthersCanChange(planted);
+    return 0;
+  };
+  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
+  RunAccessBatch(h.context, {L"@echo off"}, folder);
+  ASSERT_EQ(h.processes.calls.size(), 1u);
+  EXPECT_EQ(h.processes.calls[0].batch, "@echo off\r\n");
+  EXPECT_EQ(changeableWhileRunning, false);
+  EXPECT_FALSE(fs::exists(planted));
+
+  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
+  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kReadOnly));
+  RunAccessBatch(h.context, {L"@echo off"}, folder, 8);
+  EXPECT_EQ(h.processes.calls.size(), 1u);
+  EXPECT_EQ(h.time.passes, 8);
+  std::ifstream kept(planted, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "@echo planted\r\n");
+  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kNormal));
 }
 
 TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {

@@ -67,6 +67,77 @@ TEST_F(Eligibility, RulesInTheirOrder) {
   }
 }
 
+// Each row is decided by one rule alone: without that rule (or that part of it) the row's
+// verdict would change. The machine is laid out for it: the desktops and the documents lie
+// under C:\Users away from the profile, so that nothing but their own allowance lets in
+// what is inside them; Windows lives in C:\WINNT, which no other rule names; the shared
+// folder is on drive H.
+TEST_F(Eligibility, EachRuleDecidesARowAlone) {
+  system.folders = {
+      {0x10, L"C:\\Users\\Mesa de Ana"},
+      {0x19, L"C:\\Users\\Public\\Desktop"},
+      {0x05, L"C:\\Users\\Documentos de Ana"},
+      {0x2E, L"C:\\Users\\Public\\Documents"},
+  };
+  system.environment[L"Windir"] = L"C:\\WINNT";
+  system.environment[L"Public"] = L"H:\\Publico";
+  const std::wstring profile = L"C:\\Users\\Ana";
+  struct Row {
+    const char* rule;
+    const wchar_t* folder;
+    Verdict verdict;
+    std::wstring profile;
+  };
+  const Row rows[] = {
+      {"inside the user's desktop", L"C:\\Users\\Mesa de Ana\\Fotos", Verdict::Allowed, profile},
+      {"inside the all-users desktop", L"C:\\Users\\Public\\Desktop\\Fotos", Verdict::Allowed,
+       profile},
+      {"inside the documents", L"C:\\Users\\Documentos de Ana\\Fotos", Verdict::Allowed, profile},
+      {"the documents themselves", L"C:\\Users\\Documentos de Ana", Verdict::Documents, profile},
+      {"the all-users documents", L"C:\\Users\\Public\\Documents", Verdict::CommonDocuments,
+       profile},
+      {"a whole drive", L"D:", Verdict::Drive, profile},
+      {"c:\\nvidia", L"C:\\NVIDIA", Verdict::SystemFolder, profile},
+      {"the shared folder, in any case", L"h:\\PUBLICO", Verdict::SystemFolder, profile},
+      {"three characters", L"Z:\\", Verdict::SystemFolder, profile},
+      // Without a profile nothing is refused for lying outside it.
+      {"c:\\users itself", L"C:\\Users", Verdict::SystemFolder, L""},
+      {"c:\\documents and settings itself", L"C:\\Documents and Settings", Verdict::SystemFolder,
+       L""},
+      {"below c:\\users", L"C:\\usersdata", Verdict::SystemFolder, profile},
+      {"below c:\\documents and settings", L"C:\\Documents and Settings\\Outro",
+       Verdict::SystemFolder, profile},
+      {"below c:\\users but inside the profile", L"C:\\Users\\Ana\\Projetos", Verdict::Allowed,
+       profile},
+      {":\\windows anywhere", L"D:\\windows.old\\Fotos", Verdict::SystemFolder, profile},
+      {"below Windir", L"C:\\WINNT\\Fontes", Verdict::SystemFolder, profile},
+      {"program files at a drive's root", L"E:\\Arquivos de programas", Verdict::SystemFolder,
+       profile},
+      {"program files elsewhere", L"E:\\Meus arquivos de programas", Verdict::Allowed, profile},
+      {"the profile itself", L"C:\\Users\\Ana", Verdict::SystemFolder, profile},
+      {"nothing against it", L"D:\\Fotos", Verdict::Allowed, profile},
+  };
+  for (const auto& row : rows) {
+    system.environment[L"USERPROFILE"] = row.profile;
+    EXPECT_EQ(Check(row.folder), row.verdict) << row.rule;
+  }
+}
+
+// Every special folder of the system list is refused in itself. The all-users documents
+// are left out: their own message answers for them first.
+TEST_F(Eligibility, EachSystemSpecialFolderIsRefused) {
+  const int systemFolders[] = {0x10, 0x19, 0x2F, 0x23, 0x2D, 0x1F, 0x36, 0x2B, 0x16, 0x17,
+                               0x18, 0x26, 0x25, 0x30, 0x1A, 0x15, 0x0B, 0x02, 0x24};
+  const std::wstring folder = L"G:\\Pasta do sistema";
+  ASSERT_EQ(Check(folder), Verdict::Allowed);
+  const auto layout = system.folders;
+  for (int csidl : systemFolders) {
+    system.folders = layout;
+    system.folders[csidl] = folder;
+    EXPECT_EQ(Check(folder), Verdict::SystemFolder) << std::hex << csidl;
+  }
+}
+
 TEST_F(Eligibility, SystemFolderMessageShowsThePathInLowerCase) {
   ASSERT_EQ(Check(L"C:\\Windows\\Fontes"), Verdict::SystemFolder);
   EXPECT_EQ(h.messages.shown.front(),

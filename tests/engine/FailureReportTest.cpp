@@ -76,5 +76,11 @@ TEST_F(FailureReport, SevenLinesBeforeVersionSixAndOverwritesTheLastReport) {
   EXPECT_EQ(lines[6], "Administrador: N\xE3o");
 }
 
+TEST_F(FailureReport, UacIsMinusOneWhenTheSettingIsMissing) {
+  const auto lines = Write(folder);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[7], "UAC: -1");
+}
+
 }  // namespace
 }  // namespace cofrix::engine

@@ -131,6 +131,20 @@ TEST_F(Marker, OwnDesktopIniIsKeptAsDesktopOldAndPutBack) {
   EXPECT_EQ(Attributes(folderPath), kSystem);
 }
 
+// At most one backup: an earlier one, even read-only, gives way to the folder's own file.
+TEST_F(Marker, TheOwnDesktopIniReplacesAnEarlierDesktopOld) {
+  const std::string own = "[.ShellClassInfo]\r\nIconResource=C:\\meu.ico,0\r\n";
+  const fs::path old = folderPath / test::HostName(L"desktop.old");
+  WriteBytes(folderPath / test::HostName(L"desktop.ini"), own);
+  WriteBytes(old, "[.ShellClassInfo]\r\nIconResource=C:\\antigo.ico,0\r\n");
+  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(old), kReadOnly | kHidden | kSystem));
+
+  ASSERT_TRUE(WriteMarker(h.context, folder));
+  EXPECT_EQ(ReadBytes(old), own);
+  EXPECT_EQ(Attributes(old), kHidden | kSystem);
+  EXPECT_TRUE(HasShortcutClsid(h.files, folder + L"\\desktop.ini"));
+}
+
 TEST_F(Marker, AnExistingMarkerStaysUntouched) {
   ASSERT_TRUE(WriteMarker(h.context, folder));
   const std::string first = ReadBytes(folderPath / test::HostName(L"desktop.ini"));

@@ -244,5 +244,73 @@ TEST_F(ProtectUnprotect, ARenameBackThatFailsIsAFailure) {
   EXPECT_TRUE(h.shell.explored.empty());
 }
 
+// Another program puts a folder at the plain name while the lock is tried: the rollback
+// cannot rename back, and undoes the rest where the folder is.
+TEST_F(ProtectUnprotect, ARollbackThatCannotRenameBackUndoesTheRestUnderTheProtectedName) {
+  const auto before = test::TreeSnapshot::Of(plainPath);
+  h.processes.onCommand = [&](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
+    const std::wstring folder = test::FileaclFolder(call.commandLine);
+    if (!folder.empty() && folder.back() == L'\u00A0') {
+      return test::ApplyFileacl(h.files, call.commandLine);
+    }
+    fs::create_directories(plainPath);
+    return 1;
+  };
+  EXPECT_EQ(ProtectFolder(h.context, plain), ProtectOutcome::Failed);
+
+  EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{
+                                  L"Não foi possível proteger a pasta\r\r - Verifique se a pasta "
+                                  L"está em uso por outro programa\r\r - Verifique se tem "
+                                  L"permissão para esta pasta.\r\r - Verifique se é uma partição "
+                                  L"NTFS."});
+  EXPECT_FALSE(h.progress.open);
+  EXPECT_FALSE(h.files.IsLocked(protectedFolder));
+  EXPECT_EQ(test::TreeSnapshot::Of(protectedPath), before);
+  EXPECT_TRUE(fs::is_empty(plainPath));
+}
+
+// A lock that the folder's attributes held: it goes once they are cleared.
+class AttributeLockedFileSystem : public test::ForwardingFileSystem {
+ public:
+  AttributeLockedFileSystem(test::LockableFileSystem& files, std::wstring folder)
+      : ForwardingFileSystem(static_cast<platform::FileSystem&>(files)),
+        files_(files),
+        folder_(std::move(folder)) {}
+  bool SetAttributes(const std::wstring& path, uint32_t attributes) override {
+    using namespace platform::attr;
+    if (path == folder_ && (attributes & ~(kNormal | kDirectory)) == 0) files_.Unlock(folder_);
+    return ForwardingFileSystem::SetAttributes(path, attributes);
+  }
+
+ private:
+  test::LockableFileSystem& files_;
+  std::wstring folder_;
+};
+
+TEST_F(ProtectUnprotect, AFolderThatClearingItsAttributesOpensNeedsNoMessageNorReport) {
+  const auto before = test::TreeSnapshot::Of(plainPath);
+  Protect();
+  // No step of the ladder opens the folder itself; its content folder opens as usual.
+  h.processes.onCommand = [&](const RecordingProcesses::Call& call) -> std::optional<int32_t> {
+    const std::wstring folder = test::FileaclFolder(call.commandLine);
+    if (!folder.empty() && folder.back() == L'\u00A0') {
+      return test::ApplyFileacl(h.files, call.commandLine);
+    }
+    return 0;
+  };
+  h.system.admin = false;
+  AttributeLockedFileSystem files(h.files, protectedFolder);
+  platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
+                          h.shell, h.scopedRegistry, h.time,      h.time};
+  EngineContext context{port, h.state, h.messages, h.progress, h.registry};
+
+  EXPECT_TRUE(UnprotectFolder(context, protectedFolder));
+  EXPECT_TRUE(h.messages.shown.empty());
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"RelatLog.txt")));
+  EXPECT_EQ(h.progress.closes, 1);  // when the ladder gave up
+  EXPECT_EQ(h.shell.explored, std::vector<std::wstring>{plain});
+  EXPECT_EQ(test::TreeSnapshot::Of(plainPath), before);
+}
+
 }  // namespace
 }  // namespace cofrix::engine

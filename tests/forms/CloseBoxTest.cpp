@@ -31,6 +31,7 @@ class CloseClicker final : public Renderer {
     return WaitOutcome::InputEnded;
   }
   void DragWindow(Form&) override {}
+  void SetScreenPointer(ScreenPointer) override {}
   double Seconds() override { return 0; }
   int Dpi() override { return 96; }
   PixelSize ScreenSize() override { return {1024, 768}; }

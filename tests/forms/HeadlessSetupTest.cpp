@@ -2,28 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/Text.h"
 #include "support/FakeSystemInfo.h"
+#include "support/HostPaths.h"
 #include "support/TempFolder.h"
-#include "support/WindowsPath.h"
 #include "forms/Desktop.h"
 
 namespace cofrix::forms {
 namespace {
 
+namespace fs = std::filesystem;
+
 class HeadlessSetup : public ::testing::Test {
  protected:
-  void WriteAnswers(const std::string& text) {
-    std::ofstream(temp_.path() / "answers.txt", std::ios::binary) << text;
-    system_.environment[L"COFRIX_ANSWERS"] = test::WindowsPathOf(temp_.path() / "answers.txt");
+  // The variables name host paths, as whoever starts the program writes them.
+  void Name(const wchar_t* variable, const fs::path& file) {
+    system_.environment[variable] = test::WideName(file);
   }
 
+  void WriteAnswers(const std::string& text) {
+    std::ofstream(answers(), std::ios::binary) << text;
+    Name(L"COFRIX_ANSWERS", answers());
+  }
+
+  std::unique_ptr<HeadlessRenderer> FromEnvironment() {
+    problem_.clear();
+    return HeadlessRendererFromEnvironment(system_, &problem_);
+  }
+
+  fs::path answers() const { return temp_.path() / "answers.txt"; }
+  fs::path transcript() const { return temp_.path() / "transcript.jsonl"; }
+
   std::string Transcript() const {
-    std::ifstream in(temp_.path() / "transcript.jsonl", std::ios::binary);
+    std::ifstream in(transcript(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -31,15 +48,15 @@ class HeadlessSetup : public ::testing::Test {
 
   test::TempFolder temp_;
   test::FakeSystemInfo system_;
-  platform::FileSystem& files_ = platform::HostPlatform().files;
+  std::wstring problem_;
 };
 
 TEST_F(HeadlessSetup, AnswersFromTheFileAndAppendsToTheTranscript) {
-  std::ofstream(temp_.path() / "transcript.jsonl", std::ios::binary) << "{\"earlier\":true}\n";
-  system_.environment[L"COFRIX_TRANSCRIPT"] =
-      test::WindowsPathOf(temp_.path() / "transcript.jsonl");
+  std::ofstream(transcript(), std::ios::binary) << "{\"earlier\":true}\n";
+  Name(L"COFRIX_TRANSCRIPT", transcript());
   WriteAnswers("no\r\nyes\n");
-  auto renderer = HeadlessRendererFromEnvironment(system_, files_);
+  auto renderer = FromEnvironment();
+  ASSERT_NE(renderer, nullptr) << platform::WideToUtf8(problem_);
   Desktop desktop(*renderer);
 
   EXPECT_EQ(desktop.Show(L"Substituir?", MessageButtons::YesNo), MessageAnswer::No);
@@ -50,29 +67,56 @@ TEST_F(HeadlessSetup, AnswersFromTheFileAndAppendsToTheTranscript) {
             "\"buttons\":\"yesno\",\"icon\":\"none\",\"answer\":\"no\"}\n"
             "{\"event\":\"message\",\"time_ms\":0,\"caption\":\"Cofrix\",\"text\":\"A\xC3\xA7\xC3\xA3o\","
             "\"buttons\":\"yesno\",\"icon\":\"none\",\"answer\":\"yes\"}\n");
+  EXPECT_TRUE(renderer->TranscriptComplete());
 }
 
 TEST_F(HeadlessSetup, WithoutVariablesEveryBoxGetsItsDefaultAndNothingIsWritten) {
-  auto renderer = HeadlessRendererFromEnvironment(system_, files_);
+  auto renderer = FromEnvironment();
+  ASSERT_NE(renderer, nullptr);
   Desktop desktop(*renderer);
   EXPECT_EQ(desktop.Show(L"Substituir?", MessageButtons::YesNo), MessageAnswer::Yes);
   EXPECT_EQ(renderer->transcript().size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "transcript.jsonl"));
+  EXPECT_FALSE(fs::exists(transcript()));
 }
 
-TEST_F(HeadlessSetup, AnUnusableAnswersFileGivesNoAnswersAndSaysWhy) {
-  WriteAnswers("no\nclick\nyes\n");
-  auto broken = HeadlessRendererFromEnvironment(system_, files_);
-  EXPECT_EQ(broken->answersLeft(), 0u);
-  ASSERT_EQ(broken->transcript().size(), 1u);
-  EXPECT_EQ(broken->transcript()[0].answer, L"click");
-  EXPECT_NE(broken->transcript()[0].reason.find(L"line 2"), std::wstring::npos);
+// A run without its answers or its record would pass for one that went as scripted.
+TEST_F(HeadlessSetup, AFileThatCannotServeStopsTheSetupAndSaysWhich) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::wstring named;
+  };
+  const fs::path missingFolder = temp_.path() / "absent" / "transcript.jsonl";
+  const Case cases[] = {
+      {"answers that cannot be read",
+       [&] { Name(L"COFRIX_ANSWERS", temp_.path() / "missing.txt"); },
+       test::WideName(temp_.path() / "missing.txt")},
+      {"a line nobody understands", [&] { WriteAnswers("no\nclick\nyes\n"); }, L"line 2"},
+      {"a transcript that cannot be made",
+       [&] { Name(L"COFRIX_TRANSCRIPT", missingFolder); }, test::WideName(missingFolder)},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    system_.environment.erase(L"COFRIX_ANSWERS");
+    system_.environment.erase(L"COFRIX_TRANSCRIPT");
+    testCase.arrange();
+    EXPECT_EQ(FromEnvironment(), nullptr);
+    EXPECT_NE(problem_.find(testCase.named), std::wstring::npos) << platform::WideToUtf8(problem_);
+  }
+}
 
-  system_.environment[L"COFRIX_ANSWERS"] = test::WindowsPathOf(temp_.path() / "missing.txt");
-  auto missing = HeadlessRendererFromEnvironment(system_, files_);
-  EXPECT_EQ(missing->answersLeft(), 0u);
-  ASSERT_EQ(missing->transcript().size(), 1u);
-  EXPECT_EQ(missing->transcript()[0].kind, TranscriptRecord::Kind::Error);
+TEST_F(HeadlessSetup, ATranscriptThatStopsTakingLinesLeavesItIncomplete) {
+  Name(L"COFRIX_TRANSCRIPT", transcript());
+  auto renderer = FromEnvironment();
+  ASSERT_NE(renderer, nullptr);
+  Desktop desktop(*renderer);
+  desktop.Show(L"Um", MessageButtons::Ok);
+  EXPECT_TRUE(renderer->TranscriptComplete());
+  // A folder in its place takes no more lines.
+  fs::remove(transcript());
+  fs::create_directory(transcript());
+  desktop.Show(L"Dois", MessageButtons::Ok);
+  EXPECT_FALSE(renderer->TranscriptComplete());
 }
 
 }  // namespace

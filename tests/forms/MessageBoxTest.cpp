@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageBoxTranscript, RecordsTheBoxAsOneJsonLineWithTheApplicationTitle) {
   HeadlessRenderer renderer;
   std::vector<std::string> lines;
-  renderer.SetTranscriptWriter([&](const std::string& line) { lines.push_back(line); });
+  renderer.SetTranscriptWriter([&](const std::string& line) {
+    lines.push_back(line);
+    return true;
+  });
   Desktop desktop(renderer);
   renderer.Feed(L"ok");
   desktop.Show(L"Não foi possível proteger\r\rC:\\Dados \"x\"\r\rA pasta não existe");

@@ -31,6 +31,14 @@ TranscriptRecord Refusal() {
   return record;
 }
 
+TranscriptRecord Pointer(const wchar_t* pointer) {
+  TranscriptRecord record;
+  record.kind = TranscriptRecord::Kind::Pointer;
+  record.seconds = 1.5;
+  record.pointer = pointer;
+  return record;
+}
+
 class TranscriptLines : public ::testing::TestWithParam<JsonCase> {};
 
 TEST_P(TranscriptLines, AreOneJsonObjectEach) {
@@ -46,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{Window(TranscriptRecord::Kind::Close, false),
                  "{\"event\":\"close\",\"time_ms\":520,\"form\":\"FrmSenha\",\"caption\":\" "
                  "Senha\"}"},
+        JsonCase{Pointer(L"hourglass"),
+                 "{\"event\":\"pointer\",\"time_ms\":1500,\"pointer\":\"hourglass\"}"},
         JsonCase{Refusal(),
                  "{\"event\":\"error\",\"time_ms\":0,\"form\":\"Form1\",\"answer\":\"type "
                  "a\\u0001\\tb\",\"reason\":\"no text box has the focus\"}"}));

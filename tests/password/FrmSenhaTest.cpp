@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "password/ModEncode.h"
 #include "password/PasswordVerifier.h"
+#include "password/SettingsStore.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+#include "support/ScopedRegistry.h"
+#include "support/TestRegistry.h"
+#include "system/RegistryAccess.h"
 #include "forms/Desktop.h"
 #include "forms/HeadlessRenderer.h"
 
@@ -38,9 +45,12 @@ class FrmSenhaTest : public testing::Test {
   }
 
   common::GlobalState state;
+  test::TestRegistry backing;
+  test::ScopedRegistry scoped{backing.registry(), backing.scope()};
+  system::clsRegistryAccess registry{scoped, platform::HostPlatform().files};
   forms::HeadlessRenderer renderer;
   forms::Desktop desktop{renderer};
-  FrmSenha prompt{desktop, state};
+  FrmSenha prompt{desktop, state, registry};
   bool accepted = false;
 };
 
@@ -86,6 +96,32 @@ TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
                           L"para desproteger."});
   EXPECT_TRUE(accepted);
   EXPECT_EQ(prompt.form().picture.id, skin::kUnprotect.id);
+}
+
+// An installation from before verifiers holds the password itself: it still opens, and
+// from then on only a verifier is stored and held (a marker written next records that).
+TEST_F(FrmSenhaTest, APasswordStoredInTheOlderFormOpensAndIsStoredAgainAsAVerifier) {
+  registry.WriteString(kSettingsKey, L"Data", KeyedEncode(L"Casa Azul", PasswordCipherKey()));
+  state.AccessPassword = LoadPassword(registry);
+  ASSERT_EQ(state.AccessPassword, L"Casa Azul");
+
+  EXPECT_EQ(Run(L"type azul\nenter\nok\ntype CASA AZUL\nenter"),
+            std::vector<std::wstring>{L"Senha incorreta!"});
+  EXPECT_TRUE(accepted);
+  const std::wstring stored = LoadPassword(registry);
+  EXPECT_TRUE(ParseVerifier(stored).has_value()) << platform::WideToUtf8(stored);
+  EXPECT_TRUE(VerifyPassword(L"casa azul", stored));
+  EXPECT_TRUE(ParseVerifier(state.AccessPassword).has_value());
+  EXPECT_TRUE(VerifyPassword(L"casa azul", state.AccessPassword));
+}
+
+TEST_F(FrmSenhaTest, AVerifierIsNotStoredAgain) {
+  SavePassword(registry, L"casa azul");
+  state.AccessPassword = LoadPassword(registry);
+  const std::wstring before = registry.ReadString(kSettingsKey, L"Data", L"?");
+  Run(L"type casa azul\nenter");
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(registry.ReadString(kSettingsKey, L"Data", L"?"), before);
 }
 
 TEST_F(FrmSenhaTest, TheWindowIsLaidOutAsDesigned) {

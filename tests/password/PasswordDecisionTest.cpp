@@ -46,6 +46,15 @@ TEST(PasswordDecision, WhosePasswordCountsAndWhatIsSaid) {
       {"foreign: neither", {L"Rui", theirs, L"999"}, L"outra", false, L"Senha incorreta!"},
       {"own folder: its old password", {L"Ana", theirs, L"999"}, L"segredo", false,
        L"Senha incorreta!"},
+      // A marker written before verifiers holds the password itself.
+      {"foreign, older form: its password", {L"Rui", L"Segredo", L"999"}, L"sEGREDO", true, L""},
+      {"foreign, older form: our password", {L"Rui", L"Segredo", L"999"}, L"casa azul", false,
+       kForeign},
+      {"foreign, older form: neither", {L"Rui", L"Segredo", L"999"}, L"segred", false,
+       L"Senha incorreta!"},
+      // A damaged verifier is no password that its own text would open.
+      {"foreign, damaged verifier", {L"Rui", L"pbkdf2-sha256$x", L"999"}, L"pbkdf2-sha256$x",
+       false, L"Senha incorreta!"},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
@@ -59,7 +68,26 @@ TEST(PasswordDecision, WhosePasswordCountsAndWhatIsSaid) {
     const auto decision = DecidePassword(state, testCase.typed);
     EXPECT_EQ(decision.accepted, testCase.accepted);
     EXPECT_EQ(decision.message, testCase.message);
+    EXPECT_FALSE(decision.storeAgain);
   }
+}
+
+// The settings written before verifiers hold the password itself; it is compared as it was
+// then, and a match asks for it to be stored again as a verifier.
+TEST(PasswordDecision, AnAccessPasswordOfTheOlderFormOpensAndIsToBeStoredAgain) {
+  common::GlobalState state;
+  state.OwnerName = L"Ana";
+  state.MachineId = L"1234";
+  state.AccessPassword = L"Casa Azul";
+  const auto accepted = DecidePassword(state, L"casa AZUL");
+  EXPECT_TRUE(accepted.accepted);
+  EXPECT_TRUE(accepted.storeAgain);
+  const auto refused = DecidePassword(state, L"casa azul ");
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_FALSE(refused.storeAgain);
+  EXPECT_EQ(refused.message, L"Senha incorreta!");
+  state.AccessPassword.clear();
+  EXPECT_FALSE(DecidePassword(state, L"").accepted);
 }
 
 }  // namespace

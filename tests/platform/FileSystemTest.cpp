@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "platform/Platform.h"
+#include "support/HeldFiles.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
 
@@ -71,6 +73,21 @@ TEST_F(FileSystemTest, AttributesPersistAndReplaceOneAnother) {
 
   EXPECT_FALSE(files_.GetAttributes(PathOf(L"missing")));
   EXPECT_FALSE(files_.SetAttributes(PathOf(L"missing"), attr::kHidden));
+}
+
+// A link is the entry itself, not what it leads to: what lets the program tell a folder
+// from a link to one before it renames anything.
+TEST_F(FileSystemTest, ALinkReadsAsAReparsePointNotAsItsTarget) {
+  MakeFolder(L"Fotos");
+  std::error_code failed;
+  std::filesystem::create_directory_symlink(temp_.path() / "Fotos", temp_.path() / "Atalho",
+                                            failed);
+  if (failed) GTEST_SKIP() << "this system makes no links here: " << failed.message();
+
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Atalho")).value_or(0) &
+                (attr::kDirectory | attr::kReparsePoint),
+            attr::kDirectory | attr::kReparsePoint);
+  EXPECT_EQ(files_.GetAttributes(PathOf(L"Fotos")).value_or(0) & attr::kReparsePoint, 0u);
 }
 
 TEST_F(FileSystemTest, ReadOnlyFileCannotBeDeleted) {
@@ -248,6 +265,56 @@ TEST_F(FileSystemTest, HoldAgainstChangesNeedsAnExistingFile) {
   EXPECT_EQ(files_.ReadAll(PathOf(L"dp.bat")), "@echo off");
   EXPECT_EQ(files_.HoldAgainstChanges(PathOf(L"missing.bat")), nullptr);
   EXPECT_EQ(files_.HoldAgainstChanges(PathOf(L"Fotos")), nullptr);
+}
+
+// The held file reads through its handle: a file put at its name after a rename is not what
+// it reads.
+TEST_F(FileSystemTest, AHeldFileReadsWhatItHoldsWhateverTheNameNowStandsFor) {
+  MakeFile(L"Cofrix.exe", "verified");
+  auto held = files_.HoldAgainstChanges(PathOf(L"Cofrix.exe"));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->ReadAll(), "verified");
+  EXPECT_EQ(held->ReadAll(), "verified");
+  EXPECT_FALSE(test::OthersCanChange(temp_.path() / "Cofrix.exe"));
+  held.reset();
+  EXPECT_TRUE(test::OthersCanChange(temp_.path() / "Cofrix.exe"));
+}
+
+TEST_F(FileSystemTest, CreateNewHeldTakesOnlyAFreeNameAndHoldsWhatItWrote) {
+  MakeFile(L"dp.bat", "planted");
+  MakeFolder(L"Fotos");
+  EXPECT_EQ(files_.CreateNewHeld(PathOf(L"dp.bat"), "@echo off\r\n"), nullptr);
+  EXPECT_EQ(files_.CreateNewHeld(PathOf(L"Fotos"), "@echo off\r\n"), nullptr);
+  EXPECT_EQ(files_.CreateNewHeld(PathOf(L"missing\\dp.bat"), "@echo off\r\n"), nullptr);
+  EXPECT_EQ(files_.ReadAll(PathOf(L"dp.bat")), "planted");
+
+  auto held = files_.CreateNewHeld(PathOf(L"new.bat"), "@echo off\r\n");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->ReadAll(), "@echo off\r\n");
+  EXPECT_EQ(files_.ReadAll(PathOf(L"new.bat")), "@echo off\r\n");
+  EXPECT_FALSE(test::OthersCanChange(temp_.path() / "new.bat"));
+  held.reset();
+  EXPECT_TRUE(test::OthersCanChange(temp_.path() / "new.bat"));
+}
+
+TEST_F(FileSystemTest, EachPrivateFolderIsNewAndTheProgramsToWriteIn) {
+  auto first = files_.CreatePrivateFolder(root_);
+  auto second = files_.CreatePrivateFolder(root_);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first->path(), second->path());
+  for (const auto* folder : {first.get(), second.get()}) {
+    ASSERT_TRUE(folder->path().starts_with(root_ + L"\\Cofrix-"));
+    EXPECT_EQ(folder->path().find(L'\\', root_.size() + 1), std::wstring::npos);
+    const Listing listing = files_.Find(folder->path() + L"\\*");
+    EXPECT_EQ(listing.error, error::kSuccess);
+    EXPECT_TRUE(listing.entries.empty());
+  }
+  const std::wstring file = first->path() + L"\\Cofrix.exe";
+  EXPECT_TRUE(files_.WriteAll(file, "installer"));
+  EXPECT_EQ(files_.Move(file, first->path() + L"\\Cofrix.tmp"), error::kSuccess);
+  EXPECT_TRUE(files_.RemoveFile(first->path() + L"\\Cofrix.tmp"));
+  EXPECT_EQ(files_.CreatePrivateFolder(PathOf(L"missing")), nullptr);
 }
 
 }  // namespace

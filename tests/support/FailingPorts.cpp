@@ -108,6 +108,12 @@ std::unique_ptr<platform::HeldFile> FailingFileSystem::HoldAgainstChanges(
   return inner().HoldAgainstChanges(path);
 }
 
+std::unique_ptr<platform::HeldFile> FailingFileSystem::CreateNewHeld(const std::wstring& path,
+                                                                     std::string_view bytes) {
+  if (FailsNeedingSpace(L"CreateNewHeld", path)) return nullptr;
+  return inner().CreateNewHeld(path, bytes);
+}
+
 std::optional<int32_t> FailingProcesses::RunMinimisedAndWait(
     const platform::ChildStart& request) {
   if (plan_.Fails(L"RunMinimisedAndWait", request.commandLine)) return std::nullopt;

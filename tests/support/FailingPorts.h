@@ -60,6 +60,8 @@ class FailingFileSystem : public ForwardingFileSystem {
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override;
+  std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
+                                                    std::string_view bytes) override;
 
  private:
   // The failure for an operation that needs space: the chosen one, or a full disk.

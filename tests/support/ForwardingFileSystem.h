@@ -17,6 +17,10 @@ namespace cofrix::test {
 class ForwardingFileSystem : public platform::FileSystem {
  public:
   explicit ForwardingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+  // A copy would forward to what the original forwards to, past the original's own
+  // overrides: a fake over another fake is given it as a platform::FileSystem.
+  ForwardingFileSystem(const ForwardingFileSystem&) = delete;
+  ForwardingFileSystem& operator=(const ForwardingFileSystem&) = delete;
 
   bool Exists(const std::wstring& path) override { return inner_.Exists(path); }
   uint32_t Move(const std::wstring& from, const std::wstring& to) override {
@@ -54,6 +58,14 @@ class ForwardingFileSystem : public platform::FileSystem {
   }
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override {
     return inner_.HoldAgainstChanges(path);
+  }
+  std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
+                                                    std::string_view bytes) override {
+    return inner_.CreateNewHeld(path, bytes);
+  }
+  std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(
+      const std::wstring& parent) override {
+    return inner_.CreatePrivateFolder(parent);
   }
 
  protected:

@@ -107,8 +107,6 @@ TEST_F(RegFileTest, ExportThenImportGivesTheSameTree) {
   registry.WriteString(tree, L"a=b", L"c=d");
   registry.WriteString(tree, L" padded ", L" blanks ");
   registry.WriteString(tree, L"accent", L"S\u00e3o Jo\u00e3o");
-  // A value that would forge its own key line if its line break were written as it is.
-  registry.WriteString(tree, L"forged", L"x\r\n[-HKEY_CURRENT_USER\\Victim]\r\n\"v\"=-");
   SetRaw("Tree", "@", {regtype::kString, std::string("at sign\0", 8)});
   std::wstring long300;
   for (int byte = 0; byte < 300; ++byte) long300 += L" " + std::to_wstring(byte % 10) + L"F";
@@ -126,9 +124,7 @@ TEST_F(RegFileTest, ExportThenImportGivesTheSameTree) {
   registry.WriteDWORD(tree + L"\\Sub", L"", 7);
   registry.WriteBinary(tree + L"\\Sub\\Deeper", L"deep", L"ff");
   registry.CreateKey(tree + L"\\Empty");
-  registry.WriteString(L"HKCU\\Victim", L"v", L"kept");
   const Tree before = Snapshot("Tree");
-  const Tree victim = Snapshot("Victim");
 
   ASSERT_EQ(registry.ExportToReg(tree, FilePath("tree.reg"), true), 1);
   registry.KillKey(tree);
@@ -136,8 +132,24 @@ TEST_F(RegFileTest, ExportThenImportGivesTheSameTree) {
   ASSERT_EQ(registry.ImportFromReg(FilePath("tree.reg")), 1);
 
   EXPECT_EQ(Snapshot("Tree"), before);
-  EXPECT_EQ(Snapshot("Victim"), victim);
   EXPECT_EQ(before.size(), 4u);
+}
+
+// A line break would end its line early, and the rest of the text would be read as lines
+// of its own ("[-HKEY_CURRENT_USER\Victim]" deleting a key): such a key is not exported.
+TEST_F(RegFileTest, ALineBreakInANameOrATextStopsTheExport) {
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"forged", L"x\r\n[-HKEY_CURRENT_USER\\Victim]\r\n\"v\"=-"},
+      {L"line\nbreak", L"text"},
+  };
+  int index = 0;
+  for (const auto& [name, text] : cases) {
+    const std::wstring key = L"HKCU\\Broken" + std::to_wstring(index);
+    const std::string file = "broken" + std::to_string(index++) + ".reg";
+    registry.WriteString(key + L"\\Sub", name, text);
+    EXPECT_EQ(registry.ExportToReg(key, FilePath(file), true), 0);
+    EXPECT_FALSE(platform::HostPlatform().files.Exists(FilePath(file)));
+  }
 }
 
 TEST_F(RegFileTest, ExportWritesRegedit4LinesGroupedByType) {
@@ -201,6 +213,32 @@ TEST_F(RegFileTest, ImportReadsTheFormsOfHandWrittenFiles) {
   EXPECT_EQ(Snapshot("Import").at("").size(), 8u);
 }
 
+// Files written without escapes: a backslash stays unless a backslash or a quote follows
+// it, and a line that is not one closed quote after "=" loses every quote.
+TEST_F(RegFileTest, ImportReadsFilesWrittenWithoutEscapes) {
+  std::wstring file = RegFile("plain.reg", {"REGEDIT4",
+                                            "",
+                                            "[HKEY_CURRENT_USER\\Plain]",
+                                            "\"p\"=\"C:\\Temp\\\"",
+                                            "\"s\"=\"say \"hi\"\"",
+                                            "\"novo\"=\"C:\\novo\\rede\"",
+                                            "\"half\"=\"unterminated",
+                                            "\"a=\"b\"",
+                                            "\"e\"=\"x=y\" z\"",
+                                            "@=\"the \"default\"\""});
+
+  ASSERT_EQ(registry.ImportFromReg(file), 1);
+
+  const std::pair<std::wstring, std::wstring> expected[] = {
+      {L"p", L"C:\\Temp\\"},       {L"s", L"say hi"}, {L"novo", L"C:\\novo\\rede"},
+      {L"half", L"unterminated"}, {L"a", L"b"},      {L"e", L"x"},
+      {L"", L"the default"},
+  };
+  for (const auto& [name, text] : expected) {
+    EXPECT_EQ(registry.ReadString(L"HKCU\\Plain", name, L"?"), text) << platform::WideToUtf8(name);
+  }
+}
+
 TEST_F(RegFileTest, DashFormsDelete) {
   registry.WriteString(L"HKCU\\Del", L"@", L"default");
   registry.WriteString(L"HKCU\\Del", L"a", L"1");
@@ -244,8 +282,6 @@ TEST_F(RegFileTest, FilesThatAreNotUnderstoodChangeNothing) {
       "REGEDIT4\r\n\r\n\"n\"=dword:123456789\r\n",
       "REGEDIT4\r\n\r\n\"n\"=dword:12 34\r\n",
       "REGEDIT4\r\n\r\n\"n\"=dword:\r\n",
-      "REGEDIT4\r\n\r\n\"s\"=\"unterminated\r\n",
-      "REGEDIT4\r\n\r\n\"s=\"value\"\r\n",
       "REGEDIT4\r\n\r\n\"e\"=hex(2):41,00,00\r\n",
   };
   for (const auto& start : cases) {

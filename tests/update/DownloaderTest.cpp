@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
 #include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -171,6 +173,57 @@ TEST_F(DownloaderTest, ADownloadThatDoesNotCompleteReturns3AndKeepsTheOldFile) {
     EXPECT_EQ(ReadHostFile(destination), "old installer");
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
   }
+}
+
+// A file that stands at the destination and cannot be moved, as another user's file in a
+// folder with the sticky bit (/tmp): the download must not pass for complete, which would
+// leave that file to be checked and started in its place.
+class UnmovableDestination : public test::ForwardingFileSystem {
+ public:
+  UnmovableDestination(platform::FileSystem& inner, std::wstring destination)
+      : ForwardingFileSystem(inner), destination_(std::move(destination)) {}
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
+    if (from == destination_ || to == destination_) return platform::error::kAccessDenied;
+    return inner().Move(from, to);
+  }
+
+ private:
+  std::wstring destination_;
+};
+
+TEST_F(DownloaderTest, ADestinationThatCannotBeReplacedFailsTheDownload) {
+  server.Serve("/setup.exe", test::Ok("new installer"));
+  const fs::path destination = temp.path() / "Cofrix.exe";
+  WriteHostFile(destination, "planted");
+  UnmovableDestination files(platform::HostPlatform().files, test::WindowsPathOf(destination));
+  DL control({*http, files, system, registryAccess, platform::HostPlatform().clock, time});
+  RecordingProgress progress;
+  EXPECT_EQ(control.Download(server.Url("/setup.exe"), test::WindowsPathOf(destination), progress,
+                             L"Id", 30),
+            read_status::kFailed);
+  EXPECT_EQ(control.DownloadPercent(), 100);
+  EXPECT_EQ(ReadHostFile(destination), "planted");
+  EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
+}
+
+// A read asked for from the events of a running one (a second click on "Atualizar") is
+// refused at once: the running read keeps its entry and gets its answer, and the control
+// serves the next read as usual.
+TEST_F(DownloaderTest, AReadAskedForDuringAnotherIsRefusedAndLeavesItAlone) {
+  server.Serve("/first", test::Ok("!*!first!*!"));
+  server.Serve("/second", test::Ok("!*!second!*!"));
+  DL control = MakeControl(platform::HostPlatform().clock);
+  std::optional<std::wstring> nested;
+  time.onPass = [&] {
+    if (!nested) nested = control.GetConteudo(server.Url("/second"));
+  };
+  EXPECT_EQ(control.GetConteudo(server.Url("/first")), L"!*!first!*!\r\n");
+  EXPECT_EQ(nested, L"");
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  time.onPass = nullptr;
+  EXPECT_EQ(control.GetConteudo(server.Url("/second")), L"!*!second!*!\r\n");
+  EXPECT_TRUE(FilesInTemp().empty());
 }
 
 TEST_F(DownloaderTest, ADownloadOfUnannouncedSizeIsKeptButNotComplete) {

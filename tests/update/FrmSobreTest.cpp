@@ -119,7 +119,57 @@ TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
                             L"O Cofrix será fechado para que a atualização seja feita."}));
   EXPECT_EQ(endedWith, 1);
   ASSERT_EQ(shell.hiddenDocuments.size(), 1u);
-  EXPECT_EQ(shell.hiddenDocuments[0], test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
+  // In a folder of its own inside TEMP.
+  EXPECT_TRUE(
+      shell.hiddenDocuments[0].starts_with(test::WindowsPathOf(temp.path()) + L"\\Cofrix-"));
+  EXPECT_TRUE(shell.hiddenDocuments[0].ends_with(L"\\Cofrix.exe"));
+}
+
+// The window events of the check, with a click on "Atualizar" once the server has the
+// request: the click a user makes while the check runs.
+class ClickDuringCheck : public platform::EventPump {
+ public:
+  ClickDuringCheck(forms::Desktop& desktop, test::LoopbackServer& server)
+      : desktop_(desktop), server_(server) {}
+  void ProcessPendingEvents() override {
+    desktop_.DoEvents();
+    if (window == nullptr || clicked || server_.Requests().empty()) return;
+    clicked = true;
+    pointerDuringCheck = desktop_.screenPointer();
+    window->form().Find(L"Label10")->onClick();
+  }
+
+  FrmSobre* window = nullptr;
+  bool clicked = false;
+  std::optional<forms::ScreenPointer> pointerDuringCheck;
+
+ private:
+  forms::Desktop& desktop_;
+  test::LoopbackServer& server_;
+};
+
+TEST_F(FrmSobreTest, AClickDuringTheCheckIsIgnoredAndTheHourglassLastsTheCheck) {
+  server.Serve(kRequest, test::Ok("!*!Nova!*!1.5.0!*!https://x.example/s.exe!*!"));
+  ClickDuringCheck events(desktop, server);
+  FrmSobre window(desktop, Context(nullptr, &events));
+  events.window = &window;
+  renderer.Feed(L"click Label10\nok\nclick Label10\nok\nclick Command1");
+  window.Show();
+
+  EXPECT_TRUE(events.clicked);
+  EXPECT_EQ(events.pointerDuringCheck, forms::ScreenPointer::Hourglass);
+  // The check clicked twice over asked once and got its answer; the next click still works.
+  EXPECT_EQ(server.Requests().size(), 2u);
+  std::vector<std::wstring> seen;
+  for (const forms::TranscriptRecord& record : renderer.transcript()) {
+    if (record.kind == forms::TranscriptRecord::Kind::Pointer) seen.push_back(record.pointer);
+    if (record.kind == forms::TranscriptRecord::Kind::Message) seen.push_back(record.text);
+  }
+  const std::wstring newest = L"Você já está utilizando a versão mais recente do Cofrix";
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"hourglass", L"default", newest, L"hourglass",
+                                             L"default", newest}));
+  EXPECT_EQ(desktop.screenPointer(), forms::ScreenPointer::Default);
+  EXPECT_EQ(renderer.answersLeft(), 0u);
 }
 
 TEST_F(FrmSobreTest, AFailedUpdateLeavesTheAboutWindowUsableForAFreshTry) {

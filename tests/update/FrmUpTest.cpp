@@ -6,17 +6,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/ForwardingFileSystem.h"
+#include "support/HeldFiles.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateTexts.h"
 #include "update/UpdateWindowHarness.h"
 
 namespace cofrix::update {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::wstring DownloadFailedMessage() {
   return std::wstring(texts::kDownloadFailed) + L"\r\r" + texts::kTryLater + MakerSite();
@@ -25,7 +26,6 @@ std::wstring DownloadFailedMessage() {
 class FrmUpTest : public testing::Test, public test::UpdateWindowHarness {
  protected:
   std::string installer = test::vectors::kSigned;
-  fs::path installerFile = temp.path() / "Cofrix.exe";
 };
 
 TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
@@ -44,22 +44,90 @@ TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
   EXPECT_EQ(lowest, form.Find(L"ProgressBarXP1")->top);
 }
 
-TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheInstallerAndEndsWithCode1) {
+// The installer is never TEMP\Cofrix.exe, where any program of the user (of any user, on
+// Linux) may have put a file beforehand or swap it after the check: it goes into a new
+// folder of its own, and the file started is the one verified, held against changes from
+// its check until the installer has been started.
+TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCode1) {
   PublishInstaller("/setup.exe", installer);
+  std::ofstream(temp.path() / "Cofrix.exe", std::ios::binary) << "planted";
   FrmUp window(desktop, Context(), server.Url("/setup.exe"));
-  onEnd = [&] { window.form().Unload(); };
+  std::optional<bool> changeableWhenStarted;
+  std::vector<std::string> filesWhenStarted;
+  onEnd = [&] {
+    filesWhenStarted = FilesInTemp();
+    for (const std::string& name : filesWhenStarted) {
+      if (name.ends_with("/Cofrix.exe")) {
+        changeableWhenStarted = test::OthersCanChange(temp.path() / name);
+      }
+    }
+    window.form().Unload();
+  };
   renderer.Feed(L"ok");
   window.Show();
 
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"O Cofrix será fechado para que a atualização seja feita."});
-  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe");
+  // The planted file, and a new folder with the installer.
+  ASSERT_EQ(filesWhenStarted.size(), 3u);
+  std::sort(filesWhenStarted.begin(), filesWhenStarted.end());
+  const std::string folder = filesWhenStarted[0];
+  EXPECT_TRUE(folder.starts_with("Cofrix-"));
+  EXPECT_EQ(filesWhenStarted[1], folder + "/Cofrix.exe");
+  EXPECT_EQ(filesWhenStarted[2], "Cofrix.exe");
+  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path() / folder / "Cofrix.exe"));
   EXPECT_EQ(shell.hiddenDocuments, std::vector<std::wstring>{window.InstallerPath()});
+  EXPECT_EQ(changeableWhenStarted, false);
   EXPECT_EQ(endedWith, 1);
-  std::ifstream file(installerFile, std::ios::binary);
+  std::ifstream file(temp.path() / folder / "Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
+  std::ifstream planted(temp.path() / "Cofrix.exe", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
   EXPECT_EQ(window.form().caption, L" Talvex Update");
   EXPECT_EQ(window.form().Find(L"Label1")->caption, L"Talvex - Update do Cofrix");
+}
+
+// A second activation while the download runs (the window drawn again during it) starts
+// nothing more: one download, one installer started.
+TEST_F(FrmUpTest, ASecondActivationDuringTheDownloadStartsNoSecondOne) {
+  PublishInstaller("/setup.exe", installer);
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  size_t requestsWhenStarted = 0;
+  onEnd = [&] {
+    requestsWhenStarted = server.Requests().size();
+    window.form().onActivate();
+    window.form().Unload();
+  };
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(server.Requests().size(), requestsWhenStarted);
+  EXPECT_EQ(shell.hiddenDocuments.size(), 1u);
+  EXPECT_EQ(endedWith, 1);
+}
+
+// The real file system, except that no installer can be found once downloaded.
+class InstallerGone : public test::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  bool Exists(const std::wstring& path) override {
+    return !path.ends_with(L"\\Cofrix.exe") && inner().Exists(path);
+  }
+};
+
+TEST_F(FrmUpTest, AnInstallerThatCannotBeFoundAfterTheDownloadIsReportedAndNotStarted) {
+  PublishInstaller("/setup.exe", installer);
+  InstallerGone gone(platform::HostPlatform().files);
+  files = &gone;
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{std::wstring(texts::kInstallerMissing) + L"\r\r" +
+                                                  texts::kTryLater + MakerSite()});
+  EXPECT_TRUE(shell.hiddenDocuments.empty());
+  EXPECT_FALSE(endedWith);
+  EXPECT_FALSE(window.form().IsLoaded());
 }
 
 struct FailureCase {

@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
+#include "support/HeldFiles.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "support/WindowsPath.h"
-#include "update/UpdateSettings.h"
 #include "support/LoopbackServer.h"
 #include "update/SignatureVectors.h"
 
@@ -37,7 +36,7 @@ class SignedInstallerTest : public testing::Test {
     system.environment[L"TEMP"] = test::WindowsPathOf(temp.path());
   }
 
-  int16_t Fetch(const std::string& publicKey) {
+  SignedDownload Fetch(const std::string& publicKey) {
     DL control({*http, platform::HostPlatform().files, system, registryAccess,
                 platform::HostPlatform().clock, platform::HostPlatform().events});
     NoProgress progress;
@@ -65,47 +64,47 @@ class SignedInstallerTest : public testing::Test {
   const std::string signature = test::vectors::FromHex(test::vectors::kSignatures[0]);
 };
 
-TEST_F(SignedInstallerTest, AGoodSignatureKeepsTheInstaller) {
+// What verified is what stays: the installer comes back held, so no other program can
+// change it before it is started.
+TEST_F(SignedInstallerTest, AGoodSignatureKeepsTheInstallerHeld) {
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
   server.Serve("/Cofrix-setup.exe.sig", test::Ok(signature));
-  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kComplete);
-  std::ifstream file(destination, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
+  SignedDownload download = Fetch(test::vectors::kPublicKey);
+  EXPECT_EQ(download.status, read_status::kComplete);
+  ASSERT_NE(download.installer, nullptr);
+  EXPECT_EQ(download.installer->ReadAll(), installer);
+  EXPECT_FALSE(test::OthersCanChange(destination));
+  EXPECT_EQ(platform::HostPlatform().files.ReadAll(test::WindowsPathOf(destination)), installer);
   EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
+  download.installer.reset();
+  EXPECT_TRUE(test::OthersCanChange(destination));
 }
 
 TEST_F(SignedInstallerTest, ABadSignatureDeletesTheInstaller) {
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
   server.Serve("/Cofrix-setup.exe.sig", test::Ok(signature));
-  EXPECT_EQ(Fetch(test::vectors::kOtherPublicKey), read_status::kFailed);
+  EXPECT_EQ(Fetch(test::vectors::kOtherPublicKey).status, read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
   // An installer changed on the way no longer matches its signature.
   server.Serve("/Cofrix-setup.exe", test::Ok(installer + "virus"));
-  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kFailed);
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey).status, read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
   // Without any key, even a right signature verifies nothing.
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
-  EXPECT_EQ(Fetch(""), read_status::kFailed);
+  EXPECT_EQ(Fetch("").status, read_status::kFailed);
+  EXPECT_TRUE(FilesInTemp().empty());
+  // A whole body of unannounced size is not complete, and nothing unverified stays.
+  server.Serve("/Cofrix-setup.exe", test::Unsized(installer));
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey).status, read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
 }
 
 TEST_F(SignedInstallerTest, NoSignatureMeansNoInstallerDownload) {
   server.Serve("/Cofrix-setup.exe", test::Ok(installer));
-  EXPECT_EQ(Fetch(test::vectors::kPublicKey), read_status::kFailed);
+  EXPECT_EQ(Fetch(test::vectors::kPublicKey).status, read_status::kFailed);
   EXPECT_TRUE(FilesInTemp().empty());
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_NE(server.Requests()[0].find("GET /Cofrix-setup.exe.sig "), std::string::npos);
-}
-
-TEST_F(SignedInstallerTest, TheEnvironmentNamesTheKeyFileAndTheServer) {
-  const fs::path keyFile = temp.path() / "update-key.pem";
-  std::ofstream(keyFile, std::ios::binary) << test::vectors::kPublicKey;
-  system.environment[L"COFRIX_UPDATE_KEY"] = test::WideName(keyFile);
-  system.environment[L"COFRIX_UPDATE_SERVER"] = L"http://127.0.0.1:8080";
-  EXPECT_EQ(UpdatePublicKey(system), test::vectors::kPublicKey);
-  EXPECT_EQ(UpdateServer(system), L"http://127.0.0.1:8080");
-  system.environment[L"COFRIX_UPDATE_KEY"] = test::WideName(temp.path() / "missing.pem");
-  EXPECT_EQ(UpdatePublicKey(system), "");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // against a server on loopback, a scratch TEMP folder, the test signing key and a shell and
 // process end that only record what they were asked.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,21 +41,20 @@ class UpdateWindowHarness {
  public:
   UpdateWindowHarness()
       : registryAccess(testRegistry.registry(), platform::HostPlatform().files) {
-    UseKey(vectors::kPublicKey);
     system.environment[L"TEMP"] = WindowsPathOf(temp.path());
-    system.environment[L"COFRIX_UPDATE_KEY"] = WideName(keyFile);
-    system.environment[L"COFRIX_UPDATE_SERVER"] = server.Url("");
   }
 
   // The public key installers must be signed with.
-  void UseKey(const std::string& pem) {
-    std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << pem;
-  }
+  void UseKey(const std::string& pem) { publicKey = pem; }
 
-  update::UpdateWindowContext Context(platform::Clock* clock = nullptr) {
-    return {{*http, platform::HostPlatform().files, system, registryAccess,
-             clock != nullptr ? *clock : desktop.clock(), desktop.events()},
+  update::UpdateWindowContext Context(platform::Clock* clock = nullptr,
+                                      platform::EventPump* events = nullptr) {
+    return {{*http, files != nullptr ? *files : platform::HostPlatform().files, system,
+             registryAccess,
+             clock != nullptr ? *clock : desktop.clock(),
+             events != nullptr ? *events : desktop.events()},
             shell,
+            {server.Url(""), publicKey},
             {1, 5, 0},
             L"Cofrix",
             [this](int exitCode) {
@@ -79,17 +77,17 @@ class UpdateWindowHarness {
     return texts;
   }
 
+  // Every file and folder in TEMP and in its folders.
   std::vector<std::string> FilesInTemp() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
-      names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+      names.push_back(std::filesystem::relative(entry.path(), temp.path()).generic_string());
     }
     return names;
   }
 
   TempFolder temp;
-  TempFolder keys;
-  std::filesystem::path keyFile = keys.path() / "update-key.pem";
+  std::string publicKey = vectors::kPublicKey;
   TestRegistry testRegistry;
   system::clsRegistryAccess registryAccess;
   FakeSystemInfo system;
@@ -101,6 +99,8 @@ class UpdateWindowHarness {
   std::optional<int> endedWith;
   // What stands for the end of the process in a test, which goes on afterwards.
   std::function<void()> onEnd;
+  // The file system the windows use, when not the real one.
+  platform::FileSystem* files = nullptr;
 };
 
 }  // namespace cofrix::test

@@ -27,14 +27,17 @@ uint32_t StoredAttributes(const std::string& hostPath) {
 }  // namespace
 
 std::optional<uint32_t> ReadAttributes(const std::string& hostPath) {
-  // A link's attributes are its target's, as for a link on Windows opened by name; a link
-  // whose target is missing still exists.
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) {
-    return std::nullopt;
-  }
+  struct stat own;
+  if (lstat(hostPath.c_str(), &own) != 0) return std::nullopt;
+  // A link reads as Windows reads a symbolic link: a reparse point, and a folder when it
+  // leads to one (a link whose target is missing still exists). Linux keeps no attributes
+  // of a link of its own, so the stored ones are its target's.
+  const bool link = S_ISLNK(own.st_mode);
+  struct stat info = own;
+  if (link && stat(hostPath.c_str(), &info) != 0) info = own;
   uint32_t attributes = StoredAttributes(hostPath);
   if (S_ISDIR(info.st_mode)) attributes |= attr::kDirectory;
+  if (link) attributes |= attr::kReparsePoint;
   return attributes == 0 ? attr::kNormal : attributes;
 }
 

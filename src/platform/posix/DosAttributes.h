@@ -8,7 +8,8 @@
 namespace cofrix::platform::posix {
 
 // The attributes of an existing entry: the stored ones, kDirectory from the file type,
-// kNormal when there is no other. Nothing when the entry does not exist.
+// kReparsePoint for a symbolic link, kNormal when there is no other. Nothing when the
+// entry does not exist.
 std::optional<uint32_t> ReadAttributes(const std::string& hostPath);
 
 // Stores the attributes that Windows lets a program set (read-only, hidden, system,

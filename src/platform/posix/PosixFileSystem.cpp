@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +30,43 @@ class PosixHeldFile final : public HeldFile {
  public:
   explicit PosixHeldFile(UniqueFd file) : file_(std::move(file)) {}
 
+  std::optional<std::string> ReadAll() override {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t count =
+          pread(file_.get(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return std::nullopt;
+      if (count == 0) return bytes;
+      bytes.append(buffer, static_cast<size_t>(count));
+    }
+  }
+
  private:
   UniqueFd file_;
 };
+
+// Nothing to hold on Linux: the folder's mode keeps other users out, and a program of the
+// same user could change the folder anyway.
+class PosixPrivateFolder final : public PrivateFolder {
+ public:
+  explicit PosixPrivateFolder(std::wstring path) : path_(std::move(path)) {}
+  const std::wstring& path() const override { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+bool WriteWhole(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = write(file, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(count));
+  }
+  return true;
+}
 
 bool EntryExists(const std::string& hostPath) {
   struct stat info;
@@ -275,13 +310,7 @@ bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
   auto host = ToHostPath(path);
   if (!host || IsReadOnlyFile(*host)) return false;
   UniqueFd file(open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!file) return false;
-  while (!bytes.empty()) {
-    ssize_t count = write(file.get(), bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(count));
-  }
+  if (!file || !WriteWhole(file.get(), bytes)) return false;
   // A failed close can be the first report of a failed write (a full disk on NFS).
   return close(file.release()) == 0;
 }
@@ -319,6 +348,28 @@ std::unique_ptr<HeldFile> PosixFileSystem::HoldAgainstChanges(const std::wstring
   if (!file || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return nullptr;
   return std::make_unique<PosixHeldFile>(std::move(file));
+}
+
+std::unique_ptr<HeldFile> PosixFileSystem::CreateNewHeld(const std::wstring& path,
+                                                         std::string_view bytes) {
+  auto host = ToHostPath(path);
+  if (!host) return nullptr;
+  // O_EXCL also refuses a link planted at the name, wherever it points.
+  UniqueFd file(open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!file) return nullptr;
+  if (!WriteWhole(file.get(), bytes) || flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
+    unlink(host->c_str());
+    return nullptr;
+  }
+  return std::make_unique<PosixHeldFile>(std::move(file));
+}
+
+std::unique_ptr<PrivateFolder> PosixFileSystem::CreatePrivateFolder(const std::wstring& parent) {
+  auto host = ToHostPath(parent);
+  if (!host) return nullptr;
+  std::string folder = JoinHostPath(*host, "Cofrix-XXXXXX");
+  if (mkdtemp(folder.data()) == nullptr) return nullptr;
+  return std::make_unique<PosixPrivateFolder>(ToWindowsPath(folder));
 }
 
 }  // namespace cofrix::platform::posix

@@ -25,6 +25,9 @@ class PosixFileSystem final : public FileSystem {
   std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                 const std::string& key) override;
   std::unique_ptr<HeldFile> HoldAgainstChanges(const std::wstring& path) override;
+  std::unique_ptr<HeldFile> CreateNewHeld(const std::wstring& path,
+                                          std::string_view bytes) override;
+  std::unique_ptr<PrivateFolder> CreatePrivateFolder(const std::wstring& parent) override;
 };
 
 }  // namespace cofrix::platform::posix

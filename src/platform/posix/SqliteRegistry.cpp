@@ -278,4 +278,12 @@ uint32_t SqliteRegistry::SetValue(RegHandle key, const std::string& name, const 
   });
 }
 
+std::vector<std::string> SqliteRegistry::DamagedFiles() {
+  std::vector<std::string> damaged;
+  for (const auto& hive : hives) {
+    if (hive->Damaged()) damaged.push_back(hive->File().string());
+  }
+  return damaged;
+}
+
 }  // namespace cofrix::platform::posix

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 
@@ -17,6 +18,8 @@ class RegistryHive;
 // Win32 results of the registry that the file system has no name for.
 namespace regerror {
 constexpr uint32_t kBadPathName = 161;
+// The hive's file is there but is not a database that can be read.
+constexpr uint32_t kBadDatabase = 1009;
 constexpr uint32_t kIoFailed = 1016;
 // The key behind a handle was deleted after the handle was opened.
 constexpr uint32_t kKeyDeleted = 1018;
@@ -40,6 +43,9 @@ class SqliteRegistry final : public Registry {
   uint32_t EnumValue(RegHandle key, uint32_t index, std::string* name, RegValue* value) override;
   uint32_t QueryValue(RegHandle key, const std::string& name, RegValue* value) override;
   uint32_t SetValue(RegHandle key, const std::string& name, const RegValue& value) override;
+  // A hive whose file is not a readable database is neither read nor written: every call on
+  // it fails with kBadDatabase, and its file is named here.
+  std::vector<std::string> DamagedFiles() override;
 
  private:
   struct OpenedKey {

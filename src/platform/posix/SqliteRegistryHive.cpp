@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -155,6 +156,22 @@ class RegistryHive::Connection {
     return Query(found == statements.end() ? nullptr : found->second.get(), failure);
   }
 
+  // Whether every page of the file reads as a database: a file that is not one, or is
+  // damaged, must not read as an empty registry (that would invite a new password over
+  // it). Nothing when the check could not run to an answer (another process holds the
+  // file), so that it is made again later.
+  std::optional<bool> Readable() {
+    std::optional<bool> readable;
+    {
+      auto query = Use("PRAGMA quick_check(1)");
+      if (query.Next()) readable = query.Bytes(0) == "ok";
+    }
+    const int primary = failure & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) readable = false;
+    failure = SQLITE_OK;
+    return readable;
+  }
+
   bool HasSchema() {
     auto query = Use("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'key_values'");
     return query.Next();
@@ -187,8 +204,15 @@ bool RegistryHive::Writable() const {
   return MayWrite(existing);
 }
 
+bool RegistryHive::Damaged() {
+  std::error_code ignored;
+  if (!fileExamined && !damaged && std::filesystem::exists(file, ignored)) Connect(false);
+  return damaged;
+}
+
 uint32_t RegistryHive::Read(const std::function<uint32_t()>& work) { return Run(false, work); }
 uint32_t RegistryHive::Write(const std::function<uint32_t()>& work) {
+  if (Damaged()) return regerror::kBadDatabase;
   // Checked first: SQLite reports a read-only file in several ways, some only at commit.
   return Writable() ? Run(true, work) : error::kAccessDenied;
 }
@@ -199,6 +223,7 @@ uint32_t RegistryHive::Remove(const std::function<uint32_t()>& work) {
 }
 
 uint32_t RegistryHive::Connect(bool write) {
+  if (damaged) return regerror::kBadDatabase;
   int result = SQLITE_OK;
   if (!onFile) {
     std::error_code ignored;
@@ -211,6 +236,15 @@ uint32_t RegistryHive::Connect(bool write) {
     } else if (std::filesystem::exists(file, ignored)) {
       // A file that cannot be written opens for reading only.
       onFile = Connection::Open(file, SQLITE_OPEN_READWRITE, &result);
+    }
+  }
+  if (!fileExamined && onFile) {
+    const std::optional<bool> readable = onFile->Readable();
+    fileExamined = readable.has_value();
+    if (readable == false) {
+      damaged = true;
+      onFile.reset();
+      return regerror::kBadDatabase;
     }
   }
   if (onFile && !schemaOnFile && !write) {

@@ -25,6 +25,10 @@ class RegistryHive {
   // Whether this process may change the hive: the file (or, before it exists, the folder
   // that will hold it) can be written.
   bool Writable() const;
+  // The hive's file is there but is not a database that can be read; every transaction
+  // then fails with kBadDatabase and nothing is written to it.
+  bool Damaged();
+  const std::filesystem::path& File() const { return file; }
 
   // Runs work inside one transaction and returns its Win32 result; a database failure
   // undoes the transaction and becomes kAccessDenied (a hive that cannot be written) or
@@ -64,6 +68,9 @@ class RegistryHive {
   std::unique_ptr<Connection> empty;
   Connection* current = nullptr;
   bool schemaOnFile = false;
+  // Set once the file has been found readable or not.
+  bool fileExamined = false;
+  bool damaged = false;
 };
 
 }  // namespace cofrix::platform::posix

@@ -1,10 +1,15 @@
 #include "platform/win32/Win32FileSystem.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <winternl.h>
 
 #include <algorithm>
+#include <array>
 
+#include "platform/Crypto.h"
 #include "platform/Text.h"
+#include "platform/win32/PrivateFolderSecurity.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::platform::win32 {
@@ -15,13 +20,107 @@ constexpr DWORD kChunk = 1 << 20;
 
 uint32_t ResultOf(BOOL ok) { return ok ? error::kSuccess : GetLastError(); }
 
+// Reads from the file's current position to its end.
+std::optional<std::string> ReadRest(HANDLE file) {
+  std::string bytes;
+  for (;;) {
+    size_t used = bytes.size();
+    bytes.resize(used + kChunk);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data() + used, kChunk, &read, nullptr)) return std::nullopt;
+    bytes.resize(used + read);
+    if (read == 0) return bytes;
+  }
+}
+
+bool WriteWhole(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), kChunk));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), size, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
 class Win32HeldFile final : public HeldFile {
  public:
   explicit Win32HeldFile(UniqueHandle handle) : handle_(std::move(handle)) {}
 
+  std::optional<std::string> ReadAll() override {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN)) return std::nullopt;
+    return ReadRest(handle_.get());
+  }
+
  private:
   UniqueHandle handle_;
 };
+
+// The folder's handle shares reading and writing but not deletion: its files can be made
+// and changed by the program, while the folder itself cannot be renamed or removed.
+class Win32PrivateFolder final : public PrivateFolder {
+ public:
+  Win32PrivateFolder(std::wstring path, UniqueHandle handle)
+      : path_(std::move(path)), handle_(std::move(handle)) {}
+  const std::wstring& path() const override { return path_; }
+
+ private:
+  std::wstring path_;
+  UniqueHandle handle_;
+};
+
+// The native name of a Win32 path: a drive path or a UNC path, in full.
+std::optional<std::wstring> NativePath(const std::wstring& path) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (size == 0 || size >= full.size()) return std::nullopt;
+  full.resize(size);
+  if (full.starts_with(L"\\\\?\\")) return L"\\??\\" + full.substr(4);
+  if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+  return L"\\??\\" + full;
+}
+
+std::wstring RandomFolderName() {
+  std::array<uint8_t, 6> random{};
+  if (!RandomBytes(random)) return {};
+  std::wstring name = L"Cofrix-";
+  for (uint8_t byte : random) {
+    name += L"0123456789abcdef"[byte >> 4];
+    name += L"0123456789abcdef"[byte & 0xF];
+  }
+  return name;
+}
+
+// Creates the folder and opens it in one step, with its security from the start: there is
+// no moment in which another program could put a folder of its own in its place.
+std::optional<UniqueHandle> CreateAndOpenFolder(const std::wstring& path,
+                                                PrivateFolderSecurity& security,
+                                                bool& nameTaken) {
+  std::optional<std::wstring> native = NativePath(path);
+  nameTaken = false;
+  if (!native || native->size() * sizeof(wchar_t) > 0xFFFE) return std::nullopt;
+  UNICODE_STRING name;
+  name.Buffer = native->data();
+  name.Length = static_cast<USHORT>(native->size() * sizeof(wchar_t));
+  name.MaximumLength = name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr,
+                             security.Descriptor());
+  IO_STATUS_BLOCK status{};
+  HANDLE folder = nullptr;
+  const NTSTATUS result = NtCreateFile(
+      &folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &status, nullptr,
+      FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE,
+      FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (result < 0) {
+    nameTaken = RtlNtStatusToDosError(result) == ERROR_ALREADY_EXISTS;
+    return std::nullopt;
+  }
+  return UniqueHandle(folder);
+}
 
 }  // namespace
 
@@ -78,15 +177,7 @@ std::optional<std::string> Win32FileSystem::ReadAll(const std::wstring& path) {
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
-  std::string bytes;
-  for (;;) {
-    size_t used = bytes.size();
-    bytes.resize(used + kChunk);
-    DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + used, kChunk, &read, nullptr)) return std::nullopt;
-    bytes.resize(used + read);
-    if (read == 0) return bytes;
-  }
+  return ReadRest(file.get());
 }
 
 bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes) {
@@ -94,15 +185,7 @@ bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
   // or system file (a folder's desktop.ini) is refused, and its attributes must survive.
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  while (!bytes.empty()) {
-    DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), kChunk));
-    DWORD written = 0;
-    if (!WriteFile(file.get(), bytes.data(), size, &written, nullptr) || written == 0) {
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
+  if (!file || !WriteWhole(file.get(), bytes)) return false;
   return SetEndOfFile(file.get()) != 0;
 }
 
@@ -137,6 +220,41 @@ std::unique_ptr<HeldFile> Win32FileSystem::HoldAgainstChanges(const std::wstring
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
   return std::make_unique<Win32HeldFile>(std::move(file));
+}
+
+// The handle that writes is the one that holds: the file is never open to another writer.
+// It keeps its write access, which the command interpreter allows for when it reads a batch
+// file.
+std::unique_ptr<HeldFile> Win32FileSystem::CreateNewHeld(const std::wstring& path,
+                                                         std::string_view bytes) {
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return nullptr;
+  if (!WriteWhole(file.get(), bytes)) {
+    file.reset();
+    DeleteFileW(path.c_str());
+    return nullptr;
+  }
+  return std::make_unique<Win32HeldFile>(std::move(file));
+}
+
+std::unique_ptr<PrivateFolder> Win32FileSystem::CreatePrivateFolder(const std::wstring& parent) {
+  PrivateFolderSecurity security;
+  if (!security.IsValid()) return nullptr;
+  // A random name is taken only by chance, or by someone who tries to block the download:
+  // a few tries are enough for the one and give up on the other.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::wstring name = RandomFolderName();
+    if (name.empty()) return nullptr;
+    const std::wstring path =
+        (parent.ends_with(L'\\') ? parent.substr(0, parent.size() - 1) : parent) + L"\\" + name;
+    bool nameTaken = false;
+    if (std::optional<UniqueHandle> folder = CreateAndOpenFolder(path, security, nameTaken)) {
+      return std::make_unique<Win32PrivateFolder>(path, std::move(*folder));
+    }
+    if (!nameTaken) return nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace cofrix::platform::win32

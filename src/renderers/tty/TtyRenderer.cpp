@@ -175,6 +175,13 @@ forms::MessageAnswer TtyRenderer::ShowMessage(const forms::MessageRequest& reque
   return answer;
 }
 
+void TtyRenderer::SetScreenPointer(forms::ScreenPointer pointer) {
+  if (pointer != forms::ScreenPointer::Hourglass) return;
+  // The window's question is over: it is asked again in full when the window next waits.
+  asking_ = {};
+  Write(L"\nAguarde...\n");
+}
+
 void TtyRenderer::ProcessPending(forms::InputSink&) { DrawBars(); }
 
 forms::WaitOutcome TtyRenderer::WaitForInput(forms::Form* modal, std::optional<double> deadline,

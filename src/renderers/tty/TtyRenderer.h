@@ -36,6 +36,8 @@ class TtyRenderer final : public forms::Renderer {
                                   forms::InputSink& sink) override;
   // A terminal's window does not move.
   void DragWindow(forms::Form&) override {}
+  // The hourglass is a line saying that the program is working; its end shows no more.
+  void SetScreenPointer(forms::ScreenPointer pointer) override;
   double Seconds() override;
   int Dpi() override { return 96; }
   forms::PixelSize ScreenSize() override { return {1024, 768}; }

@@ -22,8 +22,12 @@ POINT ClientPoint(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPAR
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form, HWND owner, int dpi, PictureResources& pictures,
-                       Post post)
-    : form_(form), dpi_(dpi), pictures_(pictures), post_(std::move(post)) {
+                       const forms::ScreenPointer& screenPointer, Post post)
+    : form_(form),
+      dpi_(dpi),
+      pictures_(pictures),
+      screenPointer_(screenPointer),
+      post_(std::move(post)) {
   const WindowStyles styles = StylesFor(form);
   placed_ = WindowRect(form, dpi);
   caption_ = form.caption;
@@ -144,6 +148,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       pressed_.reset();
       return 0;
     case WM_SETCURSOR:
+      // Children ask their parent first, so the hourglass covers them too.
+      if (screenPointer_ == forms::ScreenPointer::Hourglass) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
       if (reinterpret_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT &&
           OnSetCursor()) {
         return TRUE;

@@ -28,7 +28,9 @@ class FormWindow {
  public:
   using Post = std::function<void(forms::InputEvent)>;
 
-  FormWindow(forms::Form& form, HWND owner, int dpi, PictureResources& pictures, Post post);
+  // screenPointer is the renderer's, read whenever the pointer is set over this window.
+  FormWindow(forms::Form& form, HWND owner, int dpi, PictureResources& pictures,
+             const forms::ScreenPointer& screenPointer, Post post);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -62,6 +64,7 @@ class FormWindow {
   forms::Form& form_;
   int dpi_;
   PictureResources& pictures_;
+  const forms::ScreenPointer& screenPointer_;
   FontCache fonts_;
   FormPainter painter_{pictures_, fonts_};
   Post post_;

@@ -96,7 +96,7 @@ void Win32Renderer::OpenWindow(forms::Form& form, bool modal) {
   HWND owner = modal ? ActiveOwner() : nullptr;
   forms::Form* formPointer = &form;
   windows_.push_back(std::make_unique<FormWindow>(
-      form, owner, dpi_, pictures_, [this, formPointer](forms::InputEvent event) {
+      form, owner, dpi_, pictures_, screenPointer_, [this, formPointer](forms::InputEvent event) {
         queue_.emplace_back(formPointer, std::move(event));
       }));
   FormWindow& window = *windows_.back();
@@ -137,6 +137,18 @@ forms::MessageAnswer Win32Renderer::ShowMessage(const forms::MessageRequest& req
     case IDNO: return forms::MessageAnswer::No;
     default: return forms::MessageAnswer::Ok;
   }
+}
+
+void Win32Renderer::SetScreenPointer(forms::ScreenPointer pointer) {
+  screenPointer_ = pointer;
+  // The pointer changes at once where the mouse is, as if it had moved there now.
+  POINT point{};
+  if (!GetCursorPos(&point)) return;
+  HWND under = WindowFromPoint(point);
+  if (under == nullptr || FindRoot(under) == nullptr) return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 void Win32Renderer::DragWindow(forms::Form& form) {

@@ -32,6 +32,8 @@ class Win32Renderer final : public forms::Renderer {
   forms::WaitOutcome WaitForInput(forms::Form* modal, std::optional<double> deadline,
                                forms::InputSink& sink) override;
   void DragWindow(forms::Form& form) override;
+  // The hourglass stands over every window of the program, its children included.
+  void SetScreenPointer(forms::ScreenPointer pointer) override;
   double Seconds() override { return clock_.Seconds(); }
   int Dpi() override { return dpi_; }
   forms::PixelSize ScreenSize() override;
@@ -63,6 +65,7 @@ class Win32Renderer final : public forms::Renderer {
   std::vector<std::unique_ptr<FormWindow>> windows_;
   std::vector<Modal> modals_;
   std::deque<std::pair<forms::Form*, forms::InputEvent>> queue_;
+  forms::ScreenPointer screenPointer_ = forms::ScreenPointer::Default;
 };
 
 }  // namespace cofrix::renderers::win32

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/posix/ProgramRun.h"
+#include "password/ModEncode.h"
+#include "password/PasswordVerifier.h"
 
 namespace cofrix {
 namespace {
@@ -90,6 +92,122 @@ TEST_F(CofrixProgramTest, HelpOpensItsFirstPageInstalledBesideTheProgram) {
   const fs::path page = Opened();
   EXPECT_EQ(page, test::ProgramPath().parent_path() / "help" / "index.htm");
   EXPECT_TRUE(fs::is_regular_file(page));
+}
+
+// The shell's open action quotes the path; given a shortcut file, Main hands it on and it
+// reaches the protect branch, which must not rename it.
+TEST_F(CofrixProgramTest, TheOpenActionOnAShortcutFileChangesNothing) {
+  StorePassword(L"segredo");
+  std::ofstream(driveC() / "atalho.lnk") << "L";
+  EXPECT_EQ(Run({"(A)\"C:\\atalho.lnk\""}, "type segredo\nenter\n"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"N\u00e3o foi poss\u00edvel proteger\\r\\rC:\\\\"
+                                                 "atalho.lnk\\r\\rA pasta n\u00e3o existe"})
+      << Transcript();
+  EXPECT_EQ(std::distance(fs::directory_iterator(driveC()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_regular_file(driveC() / "atalho.lnk"));
+}
+
+// The answers and the transcript are the tester's files, wherever the program runs.
+TEST_F(CofrixProgramTest, FilesNamedInTheEnvironmentAreHostPathsWhateverTheCurrentFolder) {
+  StorePassword(L"segredo");
+  fs::create_directory(driveC() / "tmp");
+  currentFolder = driveC();
+  EXPECT_EQ(Run({"(P)C:\\Nada"}, "type segredo\nenter\n"), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"N\u00e3o foi poss\u00edvel proteger\\r\\rC:"
+                                                 "\\\\Nada\\r\\rA pasta n\u00e3o existe"})
+      << Transcript();
+  EXPECT_TRUE(fs::is_empty(driveC() / "tmp"));
+  EXPECT_EQ(StandardError(), "");
+}
+
+TEST_F(CofrixProgramTest, AnswersThatCannotBeReadOrATranscriptThatCannotBeWrittenEndTheRun) {
+  StorePassword(L"segredo");
+  fs::create_directory(driveC() / "Fotos");
+  const fs::path missing = temp_.path() / "missing.txt";
+  const fs::path nowhere = temp_.path() / "absent" / "transcript.jsonl";
+  for (const std::string& setting :
+       {"COFRIX_ANSWERS=" + missing.string(), "COFRIX_TRANSCRIPT=" + nowhere.string()}) {
+    SCOPED_TRACE(setting);
+    moreVariables = {setting};
+    EXPECT_EQ(Run({"(P)C:\\Fotos"}, "type segredo\nenter\n"), 2);
+    EXPECT_NE(StandardError().find(setting.substr(setting.find('=') + 1)), std::string::npos)
+        << StandardError();
+    EXPECT_TRUE(fs::is_empty(driveC() / "Fotos"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(driveC()), fs::directory_iterator()), 1);
+  }
+}
+
+// Read as empty, a damaged registry would ask for a new password and fail to keep it.
+TEST_F(CofrixProgramTest, ADamagedRegistryFileIsReportedByNameAndLeftAsItIs) {
+  const fs::path hive = registry() / "HKEY_LOCAL_MACHINE.db";
+  std::string damage;
+  for (int line = 0; line < 200; ++line) damage += "this is no database\n";
+  std::ofstream(hive, std::ios::binary) << damage;
+  fs::create_directory(driveC() / "Fotos");
+
+  EXPECT_EQ(Run({"(P)C:\\Fotos"}, "type segredo\nclick Text2\ntype segredo\nclick Image1\n"), 3);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"N\u00e3o foi poss\u00edvel ler o registro\\r\\r" +
+                                                 hive.string() +
+                                                 "\\r\\rO arquivo est\u00e1 danificado e n\u00e3o "
+                                                 "foi alterado."})
+      << Transcript();
+  EXPECT_NE(StandardError().find(hive.string()), std::string::npos) << StandardError();
+  EXPECT_EQ(Content(hive), damage);
+  EXPECT_EQ(Transcript().find("FrmAlteraSenha"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(driveC() / "Fotos"));
+}
+
+// The scrambled form a marker keeps its values in.
+std::string Scrambled(const std::string& text) {
+  std::string scrambled = "q";
+  for (auto it = text.rbegin(); it != text.rend(); ++it) scrambled += std::string(1, *it) + "q";
+  return scrambled;
+}
+
+// Installations and markers from before verifiers hold the password itself.
+TEST_F(CofrixProgramTest, APasswordStoredInTheOlderFormOpensAndIsStoredAgainAsAVerifier) {
+  {
+    platform::posix::SqliteRegistry hive(registry().string());
+    platform::posix::PosixFileSystem files;
+    system::clsRegistryAccess access(hive, files);
+    access.WriteString(password::kSettingsKey, L"Data",
+                       password::KeyedEncode(L"Segredo", password::PasswordCipherKey()));
+  }
+  EXPECT_EQ(Run({"(P)C:\\Nada"}, "type SEGREDO\nenter\n"), 0);
+  EXPECT_EQ(Messages().size(), 1u) << Transcript();
+  EXPECT_NE(Messages()[0].find("A pasta n\u00e3o existe"), std::string::npos) << Transcript();
+
+  platform::posix::SqliteRegistry hive(registry().string());
+  platform::posix::PosixFileSystem files;
+  system::clsRegistryAccess access(hive, files);
+  const std::wstring stored = password::LoadPassword(access);
+  EXPECT_TRUE(password::ParseVerifier(stored).has_value());
+  EXPECT_TRUE(password::VerifyPassword(L"segredo", stored));
+}
+
+TEST_F(CofrixProgramTest, AMarkerOfTheOlderFormOpensItsFolderWithItsPassword) {
+  StorePassword(L"nossa senha");
+  const std::string suffix = ".{00021401-0000-0000-C000-000000000045}";
+  const fs::path locked = driveC() / ("Cofre" + suffix);
+  const fs::path content = locked / ("Cofre" + suffix + "\u00a0");
+  fs::create_directories(content);
+  std::ofstream(content / "nota.txt") << "dados";
+  std::ofstream(locked / "desktop.ini")
+      << "[.ShellClassInfo]\r\nCLSID={00021401-0000-0000-C000-000000000045}\r\n[setup]\r\n"
+      << "IconResource=" << Scrambled("Rui") << "\r\nCLSID=" << Scrambled("Segredo")
+      << "\r\nIcon=" << Scrambled("999") << "\r\n";
+
+  EXPECT_EQ(Run({"(D)C:\\Cofre" + suffix},
+                "type nossa senha\nenter\nok\ntype segredo\nenter\n"),
+            0);
+  EXPECT_EQ(Opened(), (driveC() / "Cofre").string());
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "A pasta foi protegida por outro usu\u00e1rio do Cofrix.\\r\\rDigite a "
+                            "senha que foi utilizada na prote\u00e7\u00e3o, ou conecte a unidade "
+                            "ao PC de origem para desproteger."})
+      << Transcript();
+  EXPECT_TRUE(fs::exists(driveC() / "Cofre" / "nota.txt"));
+  EXPECT_FALSE(fs::exists(driveC() / "Cofre" / "desktop.ini"));
 }
 
 // Requests refused after the password, before anything on disk is touched.

@@ -51,6 +51,7 @@ class ProgramRun : public ::testing::Test {
   fs::path answers() const { return temp_.path() / "answers.txt"; }
   fs::path opener() const { return temp_.path() / "opener.sh"; }
   fs::path opened() const { return temp_.path() / "opened"; }
+  fs::path standardError() const { return temp_.path() / "stderr.txt"; }
 
   void StorePassword(const std::wstring& password) {
     platform::posix::SqliteRegistry hive(registry().string());
@@ -60,7 +61,8 @@ class ProgramRun : public ::testing::Test {
   }
 
   // The program's environment: its folders here, the test's own variables but the
-  // program's; headless, with the script of answers and the transcript.
+  // program's; headless, with the script of answers and the transcript. A test's own
+  // settings (moreVariables) take the place of these.
   std::vector<std::string> Environment(bool headless) {
     std::vector<std::string> variables = {
         "COFRIX_DRIVE_C=" + driveC().string(),
@@ -72,7 +74,11 @@ class ProgramRun : public ::testing::Test {
                                          "COFRIX_ANSWERS=" + answers().string(),
                                          "COFRIX_TRANSCRIPT=" + transcript().string()});
     }
-    variables.insert(variables.end(), moreVariables.begin(), moreVariables.end());
+    for (const std::string& setting : moreVariables) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      std::erase_if(variables, [&](const std::string& v) { return v.starts_with(name); });
+      variables.push_back(setting);
+    }
     // The access-list tool is found beside the program, as it is installed with it.
     const char* path = getenv("PATH");
     variables.push_back("PATH=" + ProgramPath().parent_path().string() + ":" +
@@ -94,13 +100,13 @@ class ProgramRun : public ::testing::Test {
     return session;
   }
 
-  // Runs the program with the arguments the shell would pass and the user's answers; the
-  // current folder lies outside drive C:, so the answers and transcript paths map
-  // through Z:.
+  // Runs the program with the arguments the shell would pass and the user's answers, in
+  // currentFolder (outside drive C: unless a test says otherwise).
   int Run(const std::vector<std::string>& arguments, const std::string& script = "") {
     std::ofstream(answers()) << script;
-    // Each run's transcript starts empty.
+    // Each run's transcript and standard error start empty.
     fs::remove(transcript());
+    fs::remove(standardError());
     std::vector<std::string> variables = Environment(true);
     const std::string program = ProgramPath().string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -114,9 +120,11 @@ class ProgramRun : public ::testing::Test {
 
     pid_t child = fork();
     if (child == 0) {
-      if (chdir(temp_.path().c_str()) != 0) _exit(126);
+      if (chdir(currentFolder.c_str()) != 0) _exit(126);
       int nothing = open("/dev/null", O_RDONLY);
       dup2(nothing, STDIN_FILENO);
+      int errors = open(standardError().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errors, STDERR_FILENO);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -138,12 +146,14 @@ class ProgramRun : public ::testing::Test {
     return *path;
   }
 
-  std::string Transcript() {
-    std::ifstream file(transcript());
+  static std::string Content(const fs::path& path) {
+    std::ifstream file(path);
     std::stringstream content;
     content << file.rdbuf();
     return content.str();
   }
+  std::string Transcript() { return Content(transcript()); }
+  std::string StandardError() { return Content(standardError()); }
 
   // The texts of the message boxes shown, in order (the JSON escapes of the transcript
   // left as they are).
@@ -161,8 +171,10 @@ class ProgramRun : public ::testing::Test {
   }
 
   TempFolder temp_;
-  // Further NAME=value settings of the runs, ahead of the test's own environment.
+  // Further NAME=value settings of the runs, in place of the ones above of that name and
+  // ahead of the test's own environment.
   std::vector<std::string> moreVariables;
+  fs::path currentFolder = temp_.path();
 };
 
 }  // namespace cofrix::test

@@ -98,7 +98,9 @@ TEST(Recovery, EveryEntryComesBackWhereverARequestWasKilled) {
   }
   std::cout << "recovery: " << trials << " trials (" << crashed << " killed mid-request), "
             << entriesChecked << " entries checked, seed " << seed << "\n";
-  EXPECT_GT(crashed, trials / 2);
+  // About 58 % of the trials stop mid-request; a third leaves room for the sanitized run's
+  // 50 trials, where half would fail one run in six by chance alone.
+  EXPECT_GT(crashed, trials / 3);
 }
 
 }  // namespace

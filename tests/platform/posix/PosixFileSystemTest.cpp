@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/posix/PathMapping.h"
 #include "platform/posix/UniqueFd.h"
 #include "support/TempFolder.h"
 #include "support/posix/ProcessStateScopes.h"
@@ -169,6 +171,28 @@ TEST_F(PosixFileSystemTest, MoveEntriesStillSeesEarlierNamesAfterManyMoves) {
 TEST_F(PosixFileSystemTest, ADriveRootHasNoDotEntries) {
   // Windows finds "." only below the root, so an empty root searched with "*" finds nothing.
   EXPECT_EQ(files_.Find(L"C:\\*").error, error::kFileNotFound);
+}
+
+// TEMP is shared by every local user: a private folder is the owner's alone.
+TEST_F(PosixFileSystemTest, APrivateFolderIsOpenToItsOwnerOnly) {
+  auto folder = files_.CreatePrivateFolder(L"C:\\");
+  ASSERT_NE(folder, nullptr);
+  const auto host = ToHostPath(folder->path());
+  ASSERT_TRUE(host);
+  struct stat info {};
+  ASSERT_EQ(lstat(host->c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+// A link planted at the name, wherever it points, is not a free name.
+TEST_F(PosixFileSystemTest, CreateNewHeldDoesNotFollowALinkAtTheName) {
+  MakeFile("target.bat");
+  ASSERT_EQ(symlink(Host("target.bat").c_str(), Host("dp.bat").c_str()), 0);
+  ASSERT_EQ(symlink(Host("nowhere.bat").c_str(), Host("dangling.bat").c_str()), 0);
+  EXPECT_EQ(files_.CreateNewHeld(L"C:\\dp.bat", "@echo off\r\n"), nullptr);
+  EXPECT_EQ(files_.CreateNewHeld(L"C:\\dangling.bat", "@echo off\r\n"), nullptr);
+  EXPECT_FALSE(fs::exists(Host("nowhere.bat")));
 }
 
 TEST_F(PosixFileSystemTest, HeldFileCarriesASharedLock) {

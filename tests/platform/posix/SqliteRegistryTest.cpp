@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -272,6 +273,44 @@ TEST_F(SqliteRegistryTest, NothingIsWrittenBeforeTheFirstWrite) {
 
   Create(hkey::kLocalMachine, "Software");
   EXPECT_TRUE(std::filesystem::exists(location));
+}
+
+// A file that is no readable database must not read as an empty hive, which would invite
+// writing a new one over it; the other hives go on as usual.
+TEST_F(SqliteRegistryTest, ADamagedHiveIsNamedAndNeitherReadNorWritten) {
+  Create(hkey::kCurrentUser, "Software");
+  std::filesystem::create_directories(location);
+  const std::string damaged = location + "/HKEY_LOCAL_MACHINE.db";
+  const std::string garbage(4096, 'x');
+  {
+    std::ofstream(damaged, std::ios::binary) << garbage;
+  }
+  store = std::make_unique<SqliteRegistry>(location);
+
+  RegHandle key = 0;
+  RegValue value;
+  std::string name;
+  EXPECT_EQ(Open(hkey::kLocalMachine, "Software", &key), regerror::kBadDatabase);
+  EXPECT_EQ(store->QueryValue(hkey::kLocalMachine, "n", &value), regerror::kBadDatabase);
+  EXPECT_EQ(store->EnumKey(hkey::kLocalMachine, 0, &name), regerror::kBadDatabase);
+  EXPECT_EQ(store->CreateKey(hkey::kLocalMachine, "Software", &key), regerror::kBadDatabase);
+  EXPECT_EQ(store->SetValue(hkey::kClassesRoot, "n", Text("v")), regerror::kBadDatabase);
+  EXPECT_EQ(store->DeleteValue(hkey::kLocalMachine, "n"), regerror::kBadDatabase);
+  EXPECT_EQ(store->DamagedFiles(), std::vector<std::string>{damaged});
+  std::ifstream file(damaged, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), garbage);
+
+  EXPECT_EQ(Open(hkey::kCurrentUser, "Software", &key), kOk);
+  EXPECT_EQ(store->SetValue(key, "n", Text("v")), kOk);
+}
+
+// An empty file is an empty database, as SQLite reads it: a hive with nothing in it yet.
+TEST_F(SqliteRegistryTest, AnEmptyHiveFileIsNoDamage) {
+  std::filesystem::create_directories(location);
+  std::ofstream(location + "/HKEY_LOCAL_MACHINE.db");
+  EXPECT_TRUE(store->DamagedFiles().empty());
+  RegHandle key = Create(hkey::kLocalMachine, "Software");
+  EXPECT_EQ(store->SetValue(key, "n", Text("v")), kOk);
 }
 
 // Several processes write to the same hive at once, the way two requests from the shell

@@ -1,5 +1,10 @@
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+
 #include <gtest/gtest.h>
 
+#include "platform/win32/PrivateFolderSecurity.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Processes.h"
 #include "support/TempFolder.h"
@@ -29,6 +34,106 @@ TEST_F(Win32FileSystemTest, AHeldFileCannotBeChangedButCanBeRead) {
 
   held.reset();
   EXPECT_TRUE(files.RemoveFile(In(L"dp.bat")));
+}
+
+// The batch file as the unlock ladders make it: other processes that try to overwrite,
+// rename or delete it while it is held change nothing, and cmd runs what was written.
+TEST_F(Win32FileSystemTest, CmdRunsANewHeldFileThatNoOtherProcessCanChange) {
+  auto held = files.CreateNewHeld(In(L"dp.bat"), "@exit 4\r\n");
+  ASSERT_NE(held, nullptr);
+  Win32Processes processes;
+  processes.RunMinimisedAndWait({L"cmd /c \"echo @exit 0> \"" + In(L"dp.bat") + L"\"\""});
+  processes.RunMinimisedAndWait({L"cmd /c ren \"" + In(L"dp.bat") + L"\" other.bat"});
+  processes.RunMinimisedAndWait({L"cmd /c del \"" + In(L"dp.bat") + L"\""});
+  EXPECT_EQ(files.ReadAll(In(L"dp.bat")), "@exit 4\r\n");
+  EXPECT_FALSE(files.Exists(In(L"other.bat")));
+  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c \"" + In(L"dp.bat") + L"\""}), 4);
+
+  held.reset();
+  EXPECT_TRUE(files.RemoveFile(In(L"dp.bat")));
+}
+
+// While held, the folder cannot be renamed or removed, so no folder of another program can
+// take its place; the program works in it as in any folder.
+TEST_F(Win32FileSystemTest, AHeldPrivateFolderStaysWhereItIs) {
+  auto folder = files.CreatePrivateFolder(temp.path().wstring());
+  ASSERT_NE(folder, nullptr);
+  const std::wstring path = folder->path();
+  ASSERT_TRUE(files.WriteAll(path + L"\\Cofrix.exe", "installer"));
+  ASSERT_TRUE(files.RemoveFile(path + L"\\Cofrix.exe"));
+  EXPECT_NE(files.Move(path, In(L"elsewhere")), error::kSuccess);
+  EXPECT_FALSE(files.RemoveFolder(path));
+
+  folder.reset();
+  EXPECT_TRUE(files.RemoveFolder(path));
+}
+
+// Wine keeps no access lists (it turns them into mode bits), so the list is read back as it
+// is built, entry by entry, the way Windows stores it.
+TEST(PrivateFolderSecurity, GrantsFullControlToTheAdministratorsAndTheSystemOnly) {
+  PrivateFolderSecurity security;
+  ASSERT_TRUE(security.IsValid());
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ASSERT_TRUE(GetSecurityDescriptorControl(security.Descriptor(), &control, &revision));
+  EXPECT_TRUE(control & SE_DACL_PRESENT);
+  EXPECT_TRUE(control & SE_DACL_PROTECTED);  // nothing inherited from the folder above
+  BOOL present = FALSE;
+  BOOL defaulted = TRUE;
+  ACL* dacl = nullptr;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(security.Descriptor(), &present, &dacl, &defaulted));
+  EXPECT_TRUE(present);
+  EXPECT_FALSE(defaulted);
+  ASSERT_EQ(dacl, security.Dacl());
+  ACL_SIZE_INFORMATION size{};
+  ASSERT_TRUE(GetAclInformation(dacl, &size, sizeof size, AclSizeInformation));
+  EXPECT_EQ(size.AceCount, 2u);
+
+  ULONG count = 0;
+  EXPLICIT_ACCESSW* entries = nullptr;
+  ASSERT_EQ(GetExplicitEntriesFromAclW(dacl, &count, &entries), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(count, 2u);
+  const WELL_KNOWN_SID_TYPE expected[] = {WinBuiltinAdministratorsSid, WinLocalSystemSid};
+  for (ULONG index = 0; index < count; ++index) {
+    SCOPED_TRACE(index);
+    const EXPLICIT_ACCESSW& entry = entries[index];
+    EXPECT_EQ(entry.grfAccessMode, GRANT_ACCESS);
+    EXPECT_EQ(entry.grfAccessPermissions, static_cast<DWORD>(FILE_ALL_ACCESS));
+    EXPECT_EQ(entry.grfInheritance, static_cast<DWORD>(SUB_CONTAINERS_AND_OBJECTS_INHERIT));
+    ASSERT_EQ(entry.Trustee.TrusteeForm, TRUSTEE_IS_SID);
+    EXPECT_TRUE(IsWellKnownSid(reinterpret_cast<PSID>(entry.Trustee.ptstrName), expected[index]));
+  }
+  LocalFree(entries);
+}
+
+// What Wine gives back from disk is rebuilt from the mode bits: as far as it goes, no entry
+// lets everyone or the ordinary users in.
+TEST(PrivateFolderSecurity, NoEntryOnDiskLetsEveryoneOrTheUsersIn) {
+  cofrix::test::TempFolder temp;
+  Win32FileSystem files;
+  auto folder = files.CreatePrivateFolder(temp.path().wstring());
+  ASSERT_NE(folder, nullptr);
+  ACL* dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_EQ(GetNamedSecurityInfoW(folder->path().c_str(), SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                                  &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_NE(dacl, nullptr);
+  ULONG count = 0;
+  EXPLICIT_ACCESSW* entries = nullptr;
+  ASSERT_EQ(GetExplicitEntriesFromAclW(dacl, &count, &entries), static_cast<DWORD>(ERROR_SUCCESS));
+  for (ULONG index = 0; index < count; ++index) {
+    if (entries[index].Trustee.TrusteeForm != TRUSTEE_IS_SID) continue;
+    const PSID sid = reinterpret_cast<PSID>(entries[index].Trustee.ptstrName);
+    for (WELL_KNOWN_SID_TYPE outsider :
+         {WinWorldSid, WinBuiltinUsersSid, WinAuthenticatedUserSid, WinInteractiveSid}) {
+      EXPECT_FALSE(entries[index].grfAccessMode == GRANT_ACCESS && IsWellKnownSid(sid, outsider))
+          << "entry " << index;
+    }
+  }
+  LocalFree(entries);
+  LocalFree(descriptor);
 }
 
 TEST_F(Win32FileSystemTest, HoldingAMissingFileGivesNothing) {

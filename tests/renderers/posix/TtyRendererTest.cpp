@@ -372,6 +372,33 @@ TEST_F(TtyRendererTest, AnAnsweredMessageGivesTheTerminalBackEvenOverAWindowThat
   EXPECT_EQ(afterMessage, before);
 }
 
+// A window without a way out of its own, as the "Sobre" window: Esc closes it all the same.
+TEST_F(TtyRendererTest, EscapeLeavesAWindowThatTakesNoKeys) {
+  forms::Form form(*desktop_, L"FrmSobre");
+  forms::Control& help = form.Add(forms::ControlKind::Label, L"Label5");
+  help.role = forms::Role::Link;
+  help.caption = L"Ajuda     |";
+  help.onClick = [] {};
+  forms::Control& ok = form.Add(forms::ControlKind::CommandButton, L"Command1");
+  forms::Describe(ok, forms::Role::Button, L"OK");
+  bool okClicked = false;
+  ok.onClick = [&] { okClicked = true; };
+
+  Type("2\resc\r");
+  ShowModal(form);
+
+  EXPECT_TRUE(okClicked);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_NE(Shown().find("1) Ajuda\r\n  2) OK\r\n"), std::string::npos) << shown_;
+}
+
+TEST_F(TtyRendererTest, TheHourglassIsOneLineThatTheProgramIsWorking) {
+  desktop_->SetScreenPointer(forms::ScreenPointer::Hourglass);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Hourglass);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Default);
+  EXPECT_EQ(Shown(), "\r\nAguarde...\r\n");
+}
+
 TEST_F(TtyRendererTest, ProgressWindowIsDrawnAsABarThatFillsAndEndsWithItsOk) {
   forms::Form form(*desktop_, L"FrmProgress");
   form.title = L"Progresso";

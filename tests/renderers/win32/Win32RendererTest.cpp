@@ -230,6 +230,24 @@ TEST_F(Win32RendererTest, AModalFormTakesTheInputFromTheOthersUntilItCloses) {
   EXPECT_TRUE(IsWindowEnabled(window_));
 }
 
+// The hourglass stands over the whole window, its text box included, until it is taken back.
+TEST_F(Win32RendererTest, TheHourglassCoversTheWindowAndItsChildrenUntilTakenBack) {
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  auto pointerOver = [](HWND window) {
+    SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  ASSERT_NE(edit_, nullptr);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Hourglass);
+  EXPECT_EQ(pointerOver(window_), wait);
+  EXPECT_EQ(pointerOver(edit_), wait);
+  desktop_->SetScreenPointer(forms::ScreenPointer::Default);
+  EXPECT_NE(pointerOver(window_), wait);
+  EXPECT_NE(pointerOver(edit_), wait);
+}
+
 TEST_F(Win32RendererTest, APushButtonIsARealButtonThatClicks) {
   forms::Form about(*desktop_, L"About");
   about.width = 3000;

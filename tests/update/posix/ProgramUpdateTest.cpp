@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,14 @@ class ProgramUpdateTest : public test::ProgramRun {
 
   fs::path keyFile() const { return temp_.path() / "update-key.pem"; }
   fs::path marker() const { return temp_.path() / "installed"; }
-  fs::path installer() const { return driveC() / "Temp" / "Cofrix.exe"; }
+  // The installers downloaded, wherever in TEMP.
+  std::vector<fs::path> Installers() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(driveC() / "Temp")) {
+      if (entry.path().filename() == "Cofrix.exe") found.push_back(entry.path());
+    }
+    return found;
+  }
   std::string InstallerScript() const { return "echo installed > '" + marker().string() + "'\n"; }
 
   test::TestKey key{"ED25519"};
@@ -44,13 +52,22 @@ class ProgramUpdateTest : public test::ProgramRun {
 
 constexpr char kUpdateRoad[] = "type segredo\nenter\nclick Label2\nclick Label10\nyes\nok\n";
 
-TEST_F(ProgramUpdateTest, ASignedInstallerIsStartedAndTheProgramEndsWithCode1) {
+// TEMP is open to every local user: the installer goes into a folder that only this user
+// can enter, so a file another user put at TEMP's Cofrix.exe is neither checked nor run.
+TEST_F(ProgramUpdateTest, ASignedInstallerIsStartedFromAFolderOfItsOwnAndTheProgramEndsWithCode1) {
   server.Serve("/Cofrix-99.exe", test::Ok(InstallerScript()));
   server.Serve("/Cofrix-99.exe.sig", test::Ok(key.Sign(InstallerScript())));
+  const fs::path planted = driveC() / "Temp" / "Cofrix.exe";
+  std::ofstream(planted) << "echo planted > '" << marker().string() << "'\n";
 
   EXPECT_EQ(Run({}, kUpdateRoad), 1) << Transcript();
-  EXPECT_EQ(Opened(), installer().string());
-  EXPECT_TRUE(fs::exists(marker()));
+  const fs::path opened = Opened();
+  EXPECT_EQ(opened.filename(), "Cofrix.exe");
+  EXPECT_EQ(opened.parent_path().parent_path(), driveC() / "Temp");
+  EXPECT_TRUE(opened.parent_path().filename().string().starts_with("Cofrix-"));
+  EXPECT_EQ(fs::status(opened.parent_path()).permissions(), fs::perms::owner_all);
+  std::ifstream ran(marker());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ran), {}), "installed\n");
   const std::vector<std::string> messages = Messages();
   ASSERT_EQ(messages.size(), 2u) << Transcript();
   EXPECT_TRUE(messages[0].starts_with("Voc\u00ea est\u00e1 utilizando a vers\u00e3o "));
@@ -68,7 +85,8 @@ TEST_F(ProgramUpdateTest, AnInstallerSignedWithAnotherKeyIsDeletedAndNeverStarte
   ASSERT_EQ(messages.size(), 2u) << Transcript();
   EXPECT_TRUE(messages[1].starts_with(
       "N\u00e3o foi possivel fazer o download da atualiza\u00e7\u00e3o\\r\\rTente novamente"));
-  EXPECT_FALSE(fs::exists(installer()));
+  EXPECT_TRUE(Installers().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(driveC() / "Temp"), fs::directory_iterator()), 0);
   EXPECT_FALSE(fs::exists(marker()));
 }
 

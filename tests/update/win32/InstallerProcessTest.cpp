@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Http.h"
 #include "platform/Platform.h"
@@ -43,6 +44,7 @@ void ShowInstallerWindow(const std::wstring& url) {
   UpdateWindowContext context{
       {*http, host.files, host.system, registry, desktop.clock(), desktop.events()},
       host.shell,
+      {L"", test::vectors::kPublicKey},
       {1, 5, 0},
       L"Cofrix",
       [](int exitCode) { platform::EndThisProcess(exitCode); }};
@@ -60,11 +62,7 @@ void ShowInstallerWindow(const std::wstring& url) {
 
 TEST(InstallerProcess, ACompleteSignedDownloadEndsTheProcessWithCode1) {
   test::TempFolder temp;
-  test::TempFolder keys;
-  const fs::path keyFile = keys.path() / L"update-key.pem";
-  std::ofstream(keyFile, std::ios::binary) << test::vectors::kPublicKey;
   test::win32::EnvironmentScope tempFolder(L"TEMP", temp.path().wstring());
-  test::win32::EnvironmentScope key(L"COFRIX_UPDATE_KEY", keyFile.wstring());
   test::LoopbackServer server;
   server.Serve("/setup.exe", test::Ok(test::vectors::kSigned));
   server.Serve("/setup.exe.sig", test::Ok(test::vectors::FromHex(test::vectors::kSignatures[0])));
@@ -73,7 +71,14 @@ TEST(InstallerProcess, ACompleteSignedDownloadEndsTheProcessWithCode1) {
   EXPECT_EQ(platform::HostPlatform().processes.RunMinimisedAndWait({
                 program + L" " + kUpdateChildSwitch + server.Url("/setup.exe")}),
             1);
-  std::ifstream installer(temp.path() / L"Cofrix.exe", std::ios::binary);
+  // In the folder of its own the download made in TEMP.
+  std::vector<fs::path> installers;
+  for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
+    if (entry.path().filename() == L"Cofrix.exe") installers.push_back(entry.path());
+  }
+  ASSERT_EQ(installers.size(), 1u);
+  EXPECT_EQ(installers[0].parent_path().parent_path(), temp.path());
+  std::ifstream installer(installers[0], std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installer), {}), test::vectors::kSigned);
 }
 

@@ -25,7 +25,9 @@ endif()
 set(COFRIX_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/Cofrix.manifest)
 configure_file(${cofrix_rc_dir}/Cofrix.manifest.in ${COFRIX_MANIFEST} @ONLY)
 configure_file(${cofrix_rc_dir}/Cofrix.rc.in ${CMAKE_CURRENT_BINARY_DIR}/Cofrix.rc @ONLY)
-target_sources(cofrix PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Cofrix.rc)
+foreach(program IN LISTS cofrix_programs)
+  target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Cofrix.rc)
+endforeach()
 # The compiler of resources does not report what the script reads.
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/Cofrix.rc PROPERTIES OBJECT_DEPENDS
   "${cofrix_bitmaps};${cofrix_cursors};${cofrix_icon};${COFRIX_MANIFEST}")
