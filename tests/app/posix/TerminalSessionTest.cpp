@@ -8,7 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
 #include <string>
 
 #include "app/posix/ProgramRun.h"
@@ -23,6 +23,17 @@ namespace fs = std::filesystem;
 
 constexpr char kEnter[] = "\r";
 constexpr char kEsc[] = "\x1b";
+
+// "cofrix 1.2" or "cofrix 1.2.3" on a line of its own.
+bool IsVersionLine(const std::string& shown) {
+  const std::string start = "cofrix ", end = "\r\n";
+  if (!shown.starts_with(start) || !shown.ends_with(end)) return false;
+  const std::string version = shown.substr(start.size(), shown.size() - start.size() - end.size());
+  const auto dots = std::count(version.begin(), version.end(), '.');
+  return (dots == 1 || dots == 2) && version.front() != '.' && version.back() != '.' &&
+         version.find("..") == std::string::npos &&
+         version.find_first_not_of("0123456789.") == std::string::npos;
+}
 
 class TerminalSessionTest : public test::ProgramRun {
  protected:
@@ -182,8 +193,7 @@ TEST_F(TerminalSessionTest, HelpAndVersionAnswerWithoutStartingTheProgram) {
   }
   auto version = StartInTerminal({"--version"});
   ASSERT_TRUE(version->Ended().has_value());
-  EXPECT_TRUE(std::regex_match(version->Shown(), std::regex("cofrix [0-9]+\\.[0-9]+(\\.[0-9]+)?\r\n")))
-      << version->Shown();
+  EXPECT_TRUE(IsVersionLine(version->Shown())) << version->Shown();
   // Neither asked for a password first, nor left a setting behind.
   EXPECT_TRUE(fs::is_empty(registry()));
 }
