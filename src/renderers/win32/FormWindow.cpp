@@ -2,7 +2,10 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "renderers/win32/FormGeometry.h"
+#include "forms/Accessible.h"
 
 namespace cofrix::renderers::win32 {
 namespace {
@@ -52,6 +55,11 @@ FormWindow::~FormWindow() {
   if (!window_) return;
   // Whatever the destruction sends from here on is not this object's business.
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+  if (accessible_ != nullptr) {
+    // A screen reader may hold the object longer than the window lives.
+    accessible_->Disconnect();
+    accessible_->Release();
+  }
   boxes_.clear();
   buttons_.clear();
   window_.reset();
@@ -172,6 +180,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The focus mark shows only while the window has the focus.
+      if (hotArea_ != nullptr) InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_GETOBJECT:
+      if (LRESULT answer = AnswerGetObject(wParam, lParam); answer != 0) return answer;
+      break;
     case WM_CLOSE: {
       // The model decides whether and how the form goes.
       forms::InputEvent event;
@@ -229,6 +245,7 @@ void FormWindow::OnCommand(HWND child, WORD notice) {
 }
 
 void FormWindow::OnEditNotice(EditBox& box, WORD notice) {
+  if (notice == EN_SETFOCUS) ForgetHotArea();
   if (box.settingText() || (notice != EN_CHANGE && notice != EN_SETFOCUS)) return;
   forms::InputEvent event;
   event.kind = forms::InputEvent::Kind::Edit;
@@ -265,7 +282,104 @@ void FormWindow::Paint() {
   RECT client{};
   GetClientRect(window_.get(), &client);
   painter_.Paint(dc, form_, SIZE{client.right, client.bottom}, dpi_);
+  const forms::Control* focused = FocusedHotArea();
+  // A push button marks its own focus.
+  if (keyboardUsed_ && focused != nullptr && GetFocus() == window_.get() &&
+      focused->kind() != forms::ControlKind::CommandButton) {
+    RECT mark = ControlRect(*focused, dpi_);
+    DrawFocusRect(dc, &mark);
+  }
   EndPaint(window_.get(), &paint);
+}
+
+const forms::Control* FormWindow::KeyboardFocus() const {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return nullptr;
+  if (const EditBox* box = BoxOf(focus)) return &box->control();
+  return FocusedHotArea();
+}
+
+const forms::Control* FormWindow::FocusedHotArea() const {
+  if (hotArea_ == nullptr || !forms::CanAct(*hotArea_)) return nullptr;
+  HWND focus = GetFocus();
+  if (focus == window_.get()) return hotArea_;
+  for (const auto& button : buttons_) {
+    if (&button->control() == hotArea_ && button->window() == focus) return hotArea_;
+  }
+  return nullptr;
+}
+
+void FormWindow::ForgetHotArea() {
+  if (hotArea_ == nullptr) return;
+  hotArea_ = nullptr;
+  InvalidateRect(window_.get(), nullptr, FALSE);
+}
+
+void FormWindow::FocusControl(forms::Control& control) {
+  if (control.kind() == forms::ControlKind::TextBox) {
+    // The box tells the model it has the focus (EN_SETFOCUS), which forgets the hot area.
+    for (const auto& box : boxes_) {
+      if (&box->control() == &control) SetFocus(box->window());
+    }
+    return;
+  }
+  hotArea_ = &control;
+  HWND target = window_.get();
+  for (const auto& button : buttons_) {
+    if (&button->control() == &control) target = button->window();
+  }
+  SetFocus(target);
+  InvalidateRect(window_.get(), nullptr, FALSE);
+  // A child window announces its own focus; a hot area is announced as this window's child.
+  if (target == window_.get()) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, target, OBJID_CLIENT, ChildIdOf(form_, &control));
+  }
+}
+
+void FormWindow::Click(const forms::Control& control) {
+  post_(MouseEvent(forms::InputEvent::Kind::Click, control.name().Text()));
+}
+
+void FormWindow::MoveFocus(bool backwards) {
+  std::vector<forms::Control*> actable = forms::PresentedControls(form_);
+  std::erase_if(actable, [](const forms::Control* control) { return !forms::CanAct(*control); });
+  if (actable.empty()) return;
+  const size_t count = actable.size();
+  auto at = std::find(actable.begin(), actable.end(), KeyboardFocus());
+  size_t next = backwards ? count - 1 : 0;
+  if (at != actable.end()) {
+    const auto current = static_cast<size_t>(at - actable.begin());
+    next = backwards ? (current + count - 1) % count : (current + 1) % count;
+  }
+  FocusControl(*actable[next]);
+}
+
+bool FormWindow::TakeKey(HWND target, WPARAM key) {
+  if (key == VK_TAB) {
+    keyboardUsed_ = true;
+    MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    return true;
+  }
+  if (key != VK_RETURN && key != VK_SPACE) return false;
+  // In a text box Enter keeps its meaning (the form's) and Space is typed.
+  const forms::Control* focused = FocusedHotArea();
+  if (focused == nullptr || BoxOf(target) != nullptr) return false;
+  keyboardUsed_ = true;
+  Click(*focused);
+  return true;
+}
+
+void FormWindow::Escape() {
+  if (form_.cancelControl != nullptr && forms::CanAct(*form_.cancelControl)) {
+    Click(*form_.cancelControl);
+  }
+}
+
+LRESULT FormWindow::AnswerGetObject(WPARAM wParam, LPARAM lParam) {
+  if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
+  if (accessible_ == nullptr) accessible_ = new FormAccessible(*this);
+  const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
+  return answer > 0 ? answer : 0;
 }
 
 // What the painter draws, as text: a change anywhere in it means a repaint.
