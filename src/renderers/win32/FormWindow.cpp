@@ -58,6 +58,7 @@ FormWindow::~FormWindow() {
   if (accessible_ != nullptr) {
     // A screen reader may hold the object longer than the window lives.
     accessible_->Disconnect();
+    CoDisconnectObject(accessible_, 0);
     accessible_->Release();
   }
   boxes_.clear();
@@ -283,9 +284,7 @@ void FormWindow::Paint() {
   GetClientRect(window_.get(), &client);
   painter_.Paint(dc, form_, SIZE{client.right, client.bottom}, dpi_);
   const forms::Control* focused = FocusedHotArea();
-  // A push button marks its own focus.
-  if (keyboardUsed_ && focused != nullptr && GetFocus() == window_.get() &&
-      focused->kind() != forms::ControlKind::CommandButton) {
+  if (keyboardUsed_ && focused != nullptr && GetFocus() == window_.get()) {
     RECT mark = ControlRect(*focused, dpi_);
     DrawFocusRect(dc, &mark);
   }
@@ -300,13 +299,12 @@ const forms::Control* FormWindow::KeyboardFocus() const {
 }
 
 const forms::Control* FormWindow::FocusedHotArea() const {
-  if (hotArea_ == nullptr || !forms::CanAct(*hotArea_)) return nullptr;
   HWND focus = GetFocus();
-  if (focus == window_.get()) return hotArea_;
+  const forms::Control* control = focus == window_.get() ? hotArea_ : nullptr;
   for (const auto& button : buttons_) {
-    if (&button->control() == hotArea_ && button->window() == focus) return hotArea_;
+    if (button->window() == focus) control = &button->control();
   }
-  return nullptr;
+  return control != nullptr && forms::CanAct(*control) ? control : nullptr;
 }
 
 void FormWindow::ForgetHotArea() {
@@ -316,24 +314,25 @@ void FormWindow::ForgetHotArea() {
 }
 
 void FormWindow::FocusControl(forms::Control& control) {
-  if (control.kind() == forms::ControlKind::TextBox) {
-    // The box tells the model it has the focus (EN_SETFOCUS), which forgets the hot area.
-    for (const auto& box : boxes_) {
-      if (&box->control() == &control) SetFocus(box->window());
+  // A child window tells of its own focus: the box to the model (EN_SETFOCUS), both to a
+  // screen reader, and a push button draws its own mark.
+  for (const auto& box : boxes_) {
+    if (&box->control() == &control) {
+      SetFocus(box->window());
+      return;
     }
-    return;
+  }
+  for (const auto& button : buttons_) {
+    if (&button->control() == &control) {
+      ForgetHotArea();
+      SetFocus(button->window());
+      return;
+    }
   }
   hotArea_ = &control;
-  HWND target = window_.get();
-  for (const auto& button : buttons_) {
-    if (&button->control() == &control) target = button->window();
-  }
-  SetFocus(target);
+  SetFocus(window_.get());
   InvalidateRect(window_.get(), nullptr, FALSE);
-  // A child window announces its own focus; a hot area is announced as this window's child.
-  if (target == window_.get()) {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, target, OBJID_CLIENT, ChildIdOf(form_, &control));
-  }
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, window_.get(), OBJID_CLIENT, ChildIdOf(form_, &control));
 }
 
 void FormWindow::Click(const forms::Control& control) {

@@ -101,7 +101,8 @@ class FormWindow {
   bool topMost_ = false;
   std::wstring scene_;
   const forms::Control* focused_ = nullptr;
-  const forms::Control* hotArea_ = nullptr;  // see FocusedHotArea
+  // The drawn control the keyboard's focus is on while the window itself has it.
+  const forms::Control* hotArea_ = nullptr;
   // The focus mark shows once the keyboard has moved or used the focus, not before: a
   // window used with the mouse looks as its pictures do.
   bool keyboardUsed_ = false;

@@ -294,6 +294,30 @@ TEST_F(AccessibilityTest, TabWalksTheControlsAPersonCanActOnAndEnterOrSpaceClick
   EXPECT_EQ(box_->text, L" ");
 }
 
+// A real button would click on Space's release as well: one press, one click.
+TEST_F(AccessibilityTest, APushButtonTakesTheFocusItselfAndClicksOncePerKey) {
+  forms::Form about(*desktop_, L"About");
+  about.width = 3000;
+  about.height = 1500;
+  forms::Control& ok = about.Add(forms::ControlKind::CommandButton, L"Command1");
+  Place(ok, 1500, 900, 1095, 360);
+  ok.caption = L"OK";
+  Describe(ok, forms::Role::Button);
+  int clicks = 0;
+  ok.onClick = [&] { ++clicks; };
+  about.Show(forms::Modality::Modeless);
+  HWND button = FindWindowExW(renderer_->WindowOf(about), nullptr, L"BUTTON", L"OK");
+  SetFocus(renderer_->WindowOf(about));
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), button);
+  for (WPARAM key : {VK_SPACE, VK_RETURN}) {
+    Press(key);
+    PostMessageW(button, WM_KEYUP, key, 0xC0000001);
+    Settle();
+  }
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(AccessibilityTest, TheFocusMarkShowsOnlyOnceTheKeyboardMovedTheFocus) {
   const RECT ok = ControlRect(*ok_, renderer_->Dpi());
   // The top edge's first pixels: a dotted mark covers one of any two.
