@@ -337,6 +337,33 @@ missing=$(grep -v '^#' "$here/pictures.txt" | awk 'NF { print $1 }' | sort | com
 # The click of a finished request; -R keeps sox from dithering at random.
 sox -R -n -r 44100 -b 16 -c 1 "$here/p_click.wav" synth 0.015 sine 1800 fade l 0 0.015 0.012 vol 0.8
 
+# ---------------------------------------------------------------------------------------
+# The pictures of the windows in the help: the progress bar composed from its own pictures
+# (full, and finished), and the other windows as the end-to-end run photographs the real
+# program on its virtual display (tests/e2e/expected; run this again after refreshing them).
+convert "$pictures/progresso_moldura.bmp" "$pictures/progresso_trilha.bmp" -geometry +2+2 -composite \
+  \( "$pictures/progresso_cursor.bmp" -crop 129x7+0+0 +repage \) -geometry +2+2 -composite \
+  "${png_clean[@]}" "$here/help/progresso.png"
+convert "$pictures/progresso_ok.bmp" "${png_clean[@]}" "$here/help/progresso-ok.png"
+shots=$here/../tests/e2e/expected
+while read -r shot page; do
+  [ -f "$shots/$shot.png" ] || { echo "missing window picture: $shots/$shot.png" >&2; exit 1; }
+  cp "$shots/$shot.png" "$here/help/$page.png"
+done <<'SHOTS'
+senha-configurar senha-configurar
+senha-proteger senha-proteger
+senha-desproteger senha-desproteger
+alterar-senha alterar-senha
+principal principal
+sobre sobre
+atualizacao atualizacao
+message-define-password mensagem-definir-senha
+message-password-saved mensagem-senha-cadastrada
+message-protect-failed mensagem-proteger-falhou
+message-unprotect-failed mensagem-desproteger-falhou
+message-download-failed mensagem-download-falhou
+SHOTS
+
 # The help file, compiled in the work folder so that the sources stay clean. The viewer
 # reads the table of contents in the language's ANSI code page; the pages say UTF-8.
 cp -r "$here/help" "$work/help"

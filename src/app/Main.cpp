@@ -6,6 +6,7 @@
 #include "common/GlobalState.h"
 #include "app/AppTexts.h"
 #include "app/ProcessCommand.h"
+#include "app/ProgramVersion.h"
 #include "app/RendererChoice.h"
 #include "app/Startup.h"
 #include "engine/EngineContext.h"
@@ -16,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Platform.h"
 #include "platform/Sound.h"
+#include "platform/UserInterface.h"
 #include "system/RegistryAccess.h"
 #include "forms/Desktop.h"
 #include "ui/Form1.h"
@@ -26,8 +28,6 @@ namespace cofrix::app {
 
 namespace {
 
-constexpr update::ProgramVersion kVersion{COFRIX_VERSION_MAJOR, COFRIX_VERSION_MINOR,
-                                          COFRIX_VERSION_PATCH};
 // Exit codes of runs that could not go as asked (1 stays the update's: its installer runs).
 constexpr int kOutsideFileFailed = 2;
 constexpr int kRegistryDamaged = 3;
@@ -101,13 +101,14 @@ class Session {
       return;
     }
     ui::Form1Context context{state, registry_, host_.shell, host_.system.ProgramDirectory(),
-                             kVersion,
+                             kProgramVersion,
                              [this] {
                                password::FrmAlteraSenha(desktop_, common::State(), registry_,
                                                         host_.system)
                                    .Show();
                              },
-                             [this] { update::FrmSobre(desktop_, UpdateContext()).Show(); }};
+                             [this] { update::FrmSobre(desktop_, UpdateContext()).Show(); },
+                             platform::HelpDocument()};
     ui::Form1(desktop_, std::move(context)).Show();
   }
 
@@ -117,7 +118,7 @@ class Session {
     return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
             host_.shell,
             update::ProgramUpdateSettings(port_.system),
-            kVersion,
+            kProgramVersion,
             common::State().ApplicationTitle,
             [](int exitCode) { platform::EndThisProcess(exitCode); }};
   }

@@ -1,5 +1,7 @@
 #include "forms/Control.h"
 
+#include <utility>
+
 #include "forms/Desktop.h"
 #include "forms/Form.h"
 
@@ -86,6 +88,11 @@ void Place(Control& control, float left, float top, float width, float height) {
   control.top = top;
   control.width = width;
   control.height = height;
+}
+
+void Describe(Control& control, Role role, std::wstring accessibleName) {
+  control.role = role;
+  control.accessibleName = std::move(accessibleName);
 }
 
 }  // namespace cofrix::forms

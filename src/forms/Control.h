@@ -17,6 +17,11 @@ class Form;
 
 enum class Alignment { Left, Right, Center };
 
+// What a control is to a person, as a screen reader names it and a terminal shows it. None
+// is for what nobody meets: decoration and mechanics (a drag strip, a hidden pressed face, a
+// timer, the DPI fitter).
+enum class Role { None, Button, Link, TextBox, Choice, Text, Picture };
+
 enum class ControlKind {
   Image,
   Label,
@@ -97,6 +102,13 @@ class Control {
   int maxLength = 0;  // 0: no limit
   wchar_t passwordChar = 0;
 
+  Role role = Role::None;
+  // What a person is told the control is ("Confirme", "Alterar Senha"), in the program's
+  // own words, where its picture carries them; empty: what the control shows (its caption).
+  std::wstring accessibleName;
+  // A choice among several (one icon of a row): whether it is the one chosen now.
+  bool chosen = false;
+
   std::function<void()> onClick;
   std::function<void(int button)> onMouseDown;
   std::function<void(int button)> onMouseUp;
@@ -113,5 +125,8 @@ class Control {
 
 // Sets a control's place and size in twips, as a window's layout gives them.
 void Place(Control& control, float left, float top, float width, float height);
+
+// Gives a control its role and the name a person knows it by.
+void Describe(Control& control, Role role, std::wstring accessibleName = {});
 
 }  // namespace cofrix::forms

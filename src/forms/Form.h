@@ -5,9 +5,10 @@
 // How a window is written. A window is a class that owns a Form and builds it in its
 // constructor: caption, size and background picture, then its controls with their names
 // and kinds (Add(ControlKind::Image, L"Image1", 3) for "Image1(3)"), places in twips and
-// design properties, then its handlers as lambdas that capture the window (onLoad,
-// onActivate, onKeyDown with keyPreview, a control's onClick, onMouseDown/Up, a timer's
-// onTimer). The window then offers the operations its callers need and shows the form with
+// design properties, then what a person knows each by (Describe(image4, Role::Button,
+// L"Cancelar"), the form's title), then its handlers as lambdas that capture the window
+// (onLoad, onActivate, onKeyDown with keyPreview, a control's onClick, onMouseDown/Up, a
+// timer's onTimer). The window then offers the operations its callers need and shows the form with
 // Show(Modality::Modal), which loads it (Load, then the window appears, then Activate),
 // pumps events until the form is unloaded and returns; Modeless returns at once. Handlers
 // change controls directly (text, picture, visible, a timer's SetEnabled) and close the
@@ -69,6 +70,15 @@ class Form {
   bool IsShown() const;
 
   std::wstring caption;
+  // What the window is for, in the program's words ("Senha para proteger a pasta"): the
+  // name a screen reader and a terminal give it, where the caption (often none, on a
+  // skinned window) does not say it. A window with several skins has a title for each.
+  std::wstring title;
+  // What the window asks of a person, where its picture says it ("Escolha o ícone...").
+  std::wstring description;
+  // The control that takes a person out of the window without a change (a drawn
+  // "Cancelar"): what a keyboard's Esc stands for where the window handles no Esc itself.
+  Control* cancelControl = nullptr;
   Picture picture;
   // Outer geometry in twips; the non-client part is what a border and caption bar take,
   // 0 for the borderless skinned windows.

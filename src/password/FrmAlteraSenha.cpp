@@ -60,19 +60,24 @@ FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& sta
 
   Place(text1_, 2100, 930, 3570, 270);
   SetUpPasswordBox(text1_);
+  Describe(text1_, forms::Role::TextBox, texts::kNewPasswordName);
   Place(text2_, 2115, 1620, 3525, 270);
   SetUpPasswordBox(text2_);
+  Describe(text2_, forms::Role::TextBox, texts::kConfirmationName);
 
   forms::Control& image1 = form_.Add(forms::ControlKind::Image, L"Image1");
   Place(image1, 4335, 2265, 1440, 360);
+  Describe(image1, forms::Role::Button, texts::kOkName);
   image1.onClick = [this] { Confirm(); };
   MakeButton(form_, image1, L"Image2", alterar_senha::kOkPressed);
 
   forms::Control& image4 = form_.Add(forms::ControlKind::Image, L"Image4");
   Place(image4, 2685, 2265, 1440, 360);
+  Describe(image4, forms::Role::Button, texts::kCancelName);
   image4.onClick = [this] {
     if (!working_) form_.Unload();
   };
+  form_.cancelControl = &image4;
   MakeButton(form_, image4, L"Image3", alterar_senha::kCancelPressed);
 
   forms::Control& image5 = form_.Add(forms::ControlKind::Image, L"Image5");
@@ -81,6 +86,9 @@ FrmAlteraSenha::FrmAlteraSenha(forms::Desktop& desktop, common::GlobalState& sta
   form_.Add(forms::ControlKind::UserControl, L"Ajuste").visible = false;
 
   form_.onLoad = [this] {
+    // The same window defines the first password.
+    form_.title = state_.AccessPassword.empty() ? texts::kDefinePasswordTitle
+                                                : texts::kChangePasswordTitle;
     text1_.text.clear();
     text2_.text.clear();
     ajuste_.AjustarDpi(form_);

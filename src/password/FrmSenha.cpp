@@ -7,6 +7,18 @@
 #include "forms/Desktop.h"
 
 namespace cofrix::password {
+namespace {
+
+const wchar_t* TitleOf(forms::PromptSkin skin) {
+  switch (skin) {
+    case forms::PromptSkin::Protect: return texts::kProtectTitle;
+    case forms::PromptSkin::Unprotect: return texts::kUnprotectTitle;
+    case forms::PromptSkin::Configure: break;
+  }
+  return texts::kConfigureTitle;
+}
+
+}  // namespace
 
 FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
                    system::clsRegistryAccess& registry)
@@ -16,6 +28,7 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
       text1_(form_.Add(forms::ControlKind::TextBox, L"Text1")),
       image1_(form_.Add(forms::ControlKind::Image, L"Image1")) {
   form_.caption = texts::kPromptCaption;
+  form_.title = TitleOf(forms::PromptSkin::Configure);
   form_.width = 4665;
   form_.height = 1140;
   form_.startUpPosition = forms::StartUpPosition::CenterScreen;
@@ -29,7 +42,9 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
   text1_.fontSize = 9.75f;
   text1_.fontBold = true;
   text1_.backColor = 0xDCECF9;
+  Describe(text1_, forms::Role::TextBox, texts::kPasswordName);
   Place(image1_, 3825, 405, 600, 375);
+  Describe(image1_, forms::Role::Button, texts::kOkName);
   auto& image2 = form_.Add(forms::ControlKind::Image, L"Image2");
   image2.visible = false;
   image2.picture = skin::kOkPressed;
@@ -63,6 +78,7 @@ FrmSenha::FrmSenha(forms::Desktop& desktop, common::GlobalState& state,
 bool FrmSenha::Show(forms::PromptSkin skin) {
   if (skin == forms::PromptSkin::Protect) form_.picture = form_.Find(L"Imagepro")->picture;
   if (skin == forms::PromptSkin::Unprotect) form_.picture = form_.Find(L"Imagedes")->picture;
+  form_.title = TitleOf(skin);
   accepted_ = false;
   form_.Show(forms::Modality::Modal);
   // The registry write waits for the window to be gone: it must not hold a window still.

@@ -31,4 +31,17 @@ inline constexpr wchar_t kCheckAdmin[] =
     L"Verifique se está logado no Windows como administrador\r\rClique com o "
     L"botão direito do mouse no ícone do programa e execute como administrador";
 
+// What a person knows the windows and their parts by, in the words their pictures show: a
+// screen reader says them and the terminal asks with them.
+inline constexpr wchar_t kConfigureTitle[] = L"Senha para configurar o Cofrix";
+inline constexpr wchar_t kProtectTitle[] = L"Senha para proteger a pasta";
+inline constexpr wchar_t kUnprotectTitle[] = L"Senha para desproteger a pasta";
+inline constexpr wchar_t kPasswordName[] = L"Senha";
+inline constexpr wchar_t kOkName[] = L"OK";
+inline constexpr wchar_t kDefinePasswordTitle[] = L"Definir a senha de acesso";
+inline constexpr wchar_t kChangePasswordTitle[] = L"Alterar Senha";
+inline constexpr wchar_t kNewPasswordName[] = L"Digite a senha";
+inline constexpr wchar_t kConfirmationName[] = L"Confirme";
+inline constexpr wchar_t kCancelName[] = L"Cancelar";
+
 }  // namespace cofrix::password::texts

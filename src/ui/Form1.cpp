@@ -11,7 +11,6 @@
 namespace cofrix::ui {
 namespace {
 
-constexpr wchar_t kHelpFile[] = L"\\Cofrix.chm";
 // The icon row's left edges in twips at 96 DPI, icon 1 first.
 constexpr float kIconLeft[Form1::kIconCount] = {510, 1680, 2880, 4140};
 constexpr float kIconTop = 1920;
@@ -47,6 +46,7 @@ void GivePressedFace(forms::Control& button, const forms::Control& face) {
 Form1::Form1(forms::Desktop& desktop, Form1Context context)
     : context_(std::move(context)), form_(desktop, L"Form1") {
   form_.caption = texts::kMainCaption;
+  form_.description = texts::kMainHeading;
   form_.width = 7200;
   form_.height = 4320;
   form_.startUpPosition = forms::StartUpPosition::CenterScreen;
@@ -57,26 +57,34 @@ Form1::Form1(forms::Desktop& desktop, Form1Context context)
   forms::Control& strip = form_.Add(forms::ControlKind::Image, L"Image8");
   forms::Place(strip, 15, -45, 7170, 885);
   strip.onMouseDown = [this](int) { form_.desktop().DragWindow(form_); };
-  forms::Place(AddLabel(form_, L"Label3", texts::kVersionPlaceholder), 5130, 420, 630, 240);
+  forms::Control& version = AddLabel(form_, L"Label3", texts::kVersionPlaceholder);
+  forms::Place(version, 5130, 420, 630, 240);
+  forms::Describe(version, forms::Role::Text, texts::kVersionName);
   forms::Control& help = AddLabel(form_, L"Label5", texts::kHelpLink);
   forms::Place(help, 5535, 915, 660, 195);
+  help.role = forms::Role::Link;
   forms::Control& about = AddLabel(form_, L"Label2", texts::kAboutLink);
+  about.role = forms::Role::Link;
   about.alignment = forms::Alignment::Right;
   forms::Place(about, 6255, 915, 570, 240);
   for (int16_t i = 1; i <= kIconCount; ++i) {
     const forms::Picture& highlight = form1skin::kHighlight[i - 1];
-    forms::Place(form_.Add(forms::ControlKind::Image, L"Image1", i), kIconLeft[i - 1], kIconTop,
-          static_cast<float>(highlight.widthPixels) * kDesignTwipsPerPixel, kIconHeight);
+    forms::Control& icon = form_.Add(forms::ControlKind::Image, L"Image1", i);
+    forms::Place(icon, kIconLeft[i - 1], kIconTop,
+                 static_cast<float>(highlight.widthPixels) * kDesignTwipsPerPixel, kIconHeight);
+    forms::Describe(icon, forms::Role::Choice, texts::kIconNames[i - 1]);
   }
   for (int16_t i = 1; i <= kIconCount; ++i) {
     AddHidden(form_, L"Image4", form1skin::kHighlight[i - 1], i);
   }
   forms::Control& changePassword = form_.Add(forms::ControlKind::Image, L"Image2");
   forms::Place(changePassword, 345, 3270, 1815, 495);
+  forms::Describe(changePassword, forms::Role::Button, texts::kChangePasswordName);
   const forms::Control& changePasswordFace =
       AddHidden(form_, L"Image6", form1skin::kChangePasswordPressed);
   forms::Control& ok = form_.Add(forms::ControlKind::Image, L"Image3");
   forms::Place(ok, 4935, 3405, 1800, 465);
+  forms::Describe(ok, forms::Role::Button, texts::kOkName);
   const forms::Control& okFace = AddHidden(form_, L"Image5", form1skin::kOkPressed);
   AddHidden(form_, L"Image7", form1skin::kHandCursor);
 
@@ -102,7 +110,10 @@ forms::Control& Form1::Highlight(int16_t index) const { return *form_.Find(L"Ima
 
 void Form1::Load() {
   const int16_t applied = context_.state.IconIndex;
-  if (forms::Control* icon = form_.Find(L"Image1", applied)) icon->picture = Highlight(applied).picture;
+  if (forms::Control* icon = form_.Find(L"Image1", applied)) {
+    icon->picture = Highlight(applied).picture;
+    icon->chosen = true;
+  }
   selectedIconIndex_ = applied;
   form_.Find(L"Label3")->caption = update::ShownVersion(context_.version);
   const forms::Picture& hand = form_.Find(L"Image7")->picture;
@@ -115,6 +126,7 @@ void Form1::ChooseIcon(int16_t index) {
   if (index == selectedIconIndex_) return;
   for (int16_t k = 1; k <= kIconCount; ++k) {
     if (k != index) Icon(k).picture = {};
+    Icon(k).chosen = k == index;
   }
   Icon(index).picture = Highlight(index).picture;
   // Paints the new highlight before anything else happens.
@@ -143,6 +155,8 @@ void Form1::SetProtectedFolderIcon() {
   context_.registry.WriteString(kProtectedFolderIconKey, L"", L"\"" + iconFile + L"\"", false);
 }
 
-void Form1::OpenHelp() { context_.shell.OpenDocument(context_.programFolder + kHelpFile); }
+void Form1::OpenHelp() {
+  context_.shell.OpenDocument(context_.programFolder + L"\\" + context_.helpDocument);
+}
 
 }  // namespace cofrix::ui

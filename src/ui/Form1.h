@@ -46,13 +46,15 @@ struct Form1Context {
   common::GlobalState& state;
   system::clsRegistryAccess& registry;
   platform::Shell& shell;
-  // The program's folder, without a trailing backslash: the icon files and the help file
-  // lie there.
+  // The program's folder, without a trailing backslash: the icon files and the help lie
+  // there.
   std::wstring programFolder;
   update::ProgramVersion version;
   // Show the change-password and About windows modally; either may be left empty.
   std::function<void()> showChangePassword;
   std::function<void()> showAbout;
+  // The help's first page under the program's folder, which "Ajuda" opens.
+  std::wstring helpDocument = L"Cofrix.chm";
 };
 
 class Form1 {

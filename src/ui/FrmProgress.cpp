@@ -2,6 +2,7 @@
 
 #include "common/SharedRoutines.h"
 #include "forms/Desktop.h"
+#include "ui/UiTexts.h"
 
 namespace cofrix::ui {
 namespace {
@@ -29,6 +30,7 @@ FrmProgress::FrmProgress(forms::Desktop& desktop, platform::Sound& sound)
       picture4_(form_.Add(forms::ControlKind::PictureBox, L"Picture4")),
       timer1_(form_.Add(forms::ControlKind::Timer, L"Timer1")) {
   form_.startUpPosition = forms::StartUpPosition::CenterScreen;
+  form_.title = texts::kProgressTitle;
   form_.picture = progress::kFrame;
   Place(picture1_, 0, 0, progress::kFrame);
   // The track sits inside the frame and the slider inside the track; the slider is added
@@ -40,6 +42,7 @@ FrmProgress::FrmProgress(forms::Desktop& desktop, platform::Sound& sound)
   picture3_.container = &picture2;
   Place(picture4_, 0, 0, progress::kFinished);
   picture4_.visible = false;
+  forms::Describe(picture4_, forms::Role::Picture, texts::kOkName);
   timer1_.SetEnabled(false);
   timer1_.SetInterval(kTickMilliseconds);
   form_.Add(forms::ControlKind::UserControl, L"UserControl11").visible = false;

@@ -10,4 +10,17 @@ inline constexpr wchar_t kAboutLink[] = L"Sobre";
 inline constexpr wchar_t kRestartNotice[] =
     L"A alteração do ícone terá efeito na próxima vez que o Windows for iniciado";
 
+// What a person knows the windows and their parts by, in the words their pictures show.
+inline constexpr wchar_t kMainHeading[] = L"Escolha o ícone para as pastas protegidas";
+inline constexpr wchar_t kVersionName[] = L"Versão";
+inline constexpr const wchar_t* kIconNames[4] = {
+    L"Pasta comum",
+    L"Cadeado dourado",
+    L"Pasta com cadeado dourado",
+    L"Pasta com cadeado preto",
+};
+inline constexpr wchar_t kChangePasswordName[] = L"Alterar Senha";
+inline constexpr wchar_t kOkName[] = L"OK";
+inline constexpr wchar_t kProgressTitle[] = L"Progresso";
+
 }  // namespace cofrix::ui::texts

@@ -33,6 +33,7 @@ forms::Control& AddLink(forms::Form& form, std::wstring name, float left, std::w
   link.caption = std::move(caption);
   link.fontUnderline = true;
   link.foreColor = kLinkColor;
+  link.role = forms::Role::Link;
   return link;
 }
 
@@ -46,8 +47,13 @@ FrmSobre::FrmSobre(forms::Desktop& desktop, UpdateWindowContext context)
   forms::Control& product = form_.Add(forms::ControlKind::Image, L"Image1");
   layout::PlacePixels(product, 12, 9, 74, 145);
   product.picture = sobreskin::kProduct;
-  AddLabel(form_, L"Label1", 104, 11, 310).fontBold = true;
-  AddLabel(form_, L"Label2", 104, 26, 310).caption = texts::kAboutSystems;
+  forms::Describe(product, forms::Role::Picture, kProductName);
+  forms::Control& name = AddLabel(form_, L"Label1", 104, 11, 310);
+  name.fontBold = true;
+  name.role = forms::Role::Text;
+  forms::Control& systems = AddLabel(form_, L"Label2", 104, 26, 310);
+  systems.caption = texts::kAboutSystems;
+  systems.role = forms::Role::Text;
   forms::Control& line = form_.Add(forms::ControlKind::Line, L"Line1");
   line.x1 = 104 * layout::kTwipsPerPixel;
   line.y1 = line.y2 = 129 * layout::kTwipsPerPixel;
@@ -57,6 +63,7 @@ FrmSobre::FrmSobre(forms::Desktop& desktop, UpdateWindowContext context)
   forms::Control& ok = form_.Add(forms::ControlKind::CommandButton, L"Command1");
   layout::PlacePixels(ok, 347, 157, 73, 24);
   ok.caption = texts::kOk;
+  ok.role = forms::Role::Button;
   layout::UseDialogFont(ok);
   forms::Control& hand = form_.Add(forms::ControlKind::Image, L"Image5");
   hand.visible = false;

@@ -19,6 +19,7 @@ forms::Control& AddLabel(forms::Form& form, std::wstring name, float top, bool b
   layout::PlacePixels(label, 8, top, 290, 13);
   layout::UseDialogFont(label);
   label.fontBold = bold;
+  label.role = forms::Role::Text;
   return label;
 }
 

@@ -194,6 +194,18 @@ enter_password() {
   window_gone "$window"
 }
 
+# The password prompt by keyboard alone: the password typed into the box that has the
+# focus, Tab to the drawn OK, Space on it.
+enter_password_by_keyboard() {
+  local password=$1 picture=$2 window
+  window=$(wine_wait_window ' Senha' 60) || return 1
+  wine_type "$window" "$password"
+  check "the password prompt $picture looks as expected" matches_picture "$window" "$picture"
+  wine_key "$window" Tab
+  wine_key "$window" space
+  check "Tab to the drawn OK and Space answer the password prompt" window_gone "$window"
+}
+
 # Runs a road; a window that never came stops it, and its prefix's programs are ended.
 run_road() {
   local description=$1 prefix=$2; shift 2
@@ -371,9 +383,20 @@ user_open_action_unprotects() {
   printf '@"%s" (A)"C:\\Dados\\Fotos%s"\r\n' "$program" "$suffix" >"$stage/open.bat"
   in_prefix user-run wine cmd /c "$(windows_path "$stage/open.bat")" &
   program_pid=$!
-  enter_password "$password" senha-desproteger || return 1
+  enter_password_by_keyboard "$password" senha-desproteger || return 1
   answer_message message-unprotect-failed || return 1
   check "the program ends after the unprotect failed" program_ended
+  check "the folder stays locked with its entries" test -f "$content/Viagem/legenda.txt"
+}
+
+# Esc at the password prompt, with nothing typed, leaves without a change.
+user_escape_cancels() {
+  local window
+  start_program user-run "(D)C:\\Dados\\Fotos$suffix"
+  window=$(wine_wait_window ' Senha' 60) || return 1
+  wine_key "$window" Escape
+  check "Esc closes the password prompt" window_gone "$window"
+  check "the program ends after Esc without a message" program_ended
   check "the folder stays locked with its entries" test -f "$content/Viagem/legenda.txt"
 }
 
@@ -387,8 +410,10 @@ fi
 make_prefix user-run "$user"
 run_road "as an ordinary user, a protect locks the folder" user-run user_protect_locks
 run_road "as that user, an unprotect ends in the failure report" user-run user_unprotect_reports
-run_road "as that user, opening the locked folder asks to unprotect it" user-run \
-  user_open_action_unprotects
+run_road "as that user, opening the locked folder asks to unprotect it, answered by keyboard alone" \
+  user-run user_open_action_unprotects
+run_road "as that user, Esc at the password prompt cancels the unprotect" user-run \
+  user_escape_cancels
 
 echo "$passes passed, $failures failed"
 ((failures == 0))

@@ -273,6 +273,25 @@ TEST_F(Form1Test, ChangePasswordAboutAndHelpOpenOverTheWindowThatStays) {
   EXPECT_TRUE(shell.explored.empty());
 }
 
+// A screen reader and the terminal tell which icon is chosen from the icon itself.
+TEST_F(Form1Test, TheChosenIconIsTheOneMarkedChosen) {
+  state.IconIndex = 2;
+  window = MakeWindow(desktop);
+  desktop.Load(window->form());
+  auto chosen = [this] {
+    std::vector<int> marked;
+    for (int i = 1; i <= Form1::kIconCount; ++i) {
+      if (window->form().Find(L"Image1", i)->chosen) marked.push_back(i);
+    }
+    return marked;
+  };
+  EXPECT_EQ(chosen(), std::vector<int>{2});
+  window->form().Find(L"Image1", 4)->onClick();
+  EXPECT_EQ(chosen(), std::vector<int>{4});
+  EXPECT_EQ(Highlighted(), std::vector<int>{4});
+  window->form().Unload();
+}
+
 TEST_F(Form1Test, WindowsNotYetProvidedLeaveTheMainWindowAsItWas) {
   window = std::make_unique<Form1>(
       desktop, Form1Context{state, registry, shell, L"C:\\Apps", {1, 0, 0}, {}, {}});

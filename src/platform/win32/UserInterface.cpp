@@ -12,4 +12,6 @@ bool StandardInputIsTerminal() {
 
 bool ShowsWindowsByDefault() { return true; }
 
+const wchar_t* HelpDocument() { return L"Cofrix.chm"; }
+
 }  // namespace cofrix::platform

@@ -2,68 +2,29 @@
 
 #include <errno.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "platform/Text.h"
+#include "forms/Accessible.h"
 #include "forms/Form.h"
+#include "platform/Text.h"
+#include "renderers/tty/TtyTexts.h"
+#include "renderers/tty/WindowText.h"
 
 namespace cofrix::renderers::tty {
 
 namespace {
 
 constexpr int kBarCells = 30;
-constexpr char kEscapeCharacter = '\x1b';
+// A menu's answer is a number or a word; anything longer is a slip.
+constexpr size_t kMenuAnswerLength = 8;
 
-bool IsClickable(const forms::Control& control) {
-  return control.visible && control.enabled() && control.onClick &&
-         (control.kind() == forms::ControlKind::Image ||
-          control.kind() == forms::ControlKind::PictureBox ||
-          control.kind() == forms::ControlKind::Label ||
-          control.kind() == forms::ControlKind::CommandButton);
-}
-
-// A menu line: the control's name, and the text it shows where it shows one.
-std::wstring MenuText(const forms::Control& control) {
-  std::wstring caption = control.caption;
-  auto isPadding = [](wchar_t c) { return c == L' ' || c == L'|'; };
-  while (!caption.empty() && isPadding(caption.back())) caption.pop_back();
-  while (!caption.empty() && isPadding(caption.front())) caption.erase(0, 1);
-  const std::wstring name = control.name().Text();
-  return caption.empty() ? name : name + L" (" + caption + L")";
-}
-
-// Escape for a window that takes keys; for one that does not, the close that the window
-// manager offers every window, so that "Esc) fechar" always leaves it.
-forms::InputEvent EscapeFor(const forms::Form& form) {
-  forms::InputEvent event;
-  if (form.onKeyDown) {
-    event.kind = forms::InputEvent::Kind::Key;
-    event.key = forms::key::kEscape;
-  } else {
-    event.kind = forms::InputEvent::Kind::Close;
-  }
-  return event;
-}
-
-std::wstring Title(const forms::Form& form) {
-  return form.caption.empty() ? form.name() : form.caption;
-}
-
-// How far a window's progress has come: a visible picture still partly left of its track
-// (a slider moving in) tells it; without one the bar is full.
-double ProgressOf(const forms::Form& form) {
-  for (const auto& control : form.controls()) {
-    if (control->kind() != forms::ControlKind::PictureBox || !control->visible) continue;
-    if (control->width > 0 && control->left < 0) {
-      return std::clamp((control->width + control->left) / control->width, 0.0f, 1.0f);
-    }
-  }
-  return 1.0;
+bool IsTextBox(const forms::Control* control) {
+  return control != nullptr && control->kind() == forms::ControlKind::TextBox &&
+         control->visible && control->enabled();
 }
 
 // The text box a user moves on to after this one: the next that can take text.
@@ -72,15 +33,48 @@ forms::Control* NextTextBox(const forms::Form& form, const forms::Control& box) 
   for (const auto& control : form.controls()) {
     if (control.get() == &box) {
       after = true;
-    } else if (after && control->kind() == forms::ControlKind::TextBox && control->visible &&
-               control->enabled()) {
+    } else if (after && IsTextBox(control.get())) {
       return control.get();
     }
   }
   return nullptr;
 }
 
-std::optional<forms::MessageAnswer> ChoiceFor(const std::string& line, forms::MessageButtons buttons) {
+// Whether the window has something besides its text boxes to act on: a button, a link, a
+// choice.
+bool HasButtons(const forms::Form& form) {
+  return std::any_of(form.controls().begin(), form.controls().end(), [](const auto& control) {
+    return control->role != forms::Role::TextBox && forms::CanAct(*control);
+  });
+}
+
+forms::InputEvent EventOn(forms::InputEvent::Kind kind, const forms::Control& control) {
+  forms::InputEvent event;
+  event.kind = kind;
+  event.control = control.name().Text();
+  return event;
+}
+
+void Click(forms::Form& form, const forms::Control& control, forms::InputSink& sink) {
+  for (auto kind : {forms::InputEvent::Kind::MouseDown, forms::InputEvent::Kind::MouseUp,
+                    forms::InputEvent::Kind::Click}) {
+    sink.Deliver(form, EventOn(kind, control));
+  }
+}
+
+std::optional<size_t> MenuNumber(const std::wstring& word, size_t count) {
+  if (word.empty() || word.size() > 3) return std::nullopt;
+  size_t number = 0;
+  for (wchar_t c : word) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    number = number * 10 + static_cast<size_t>(c - L'0');
+  }
+  if (number == 0 || number > count) return std::nullopt;
+  return number;
+}
+
+std::optional<forms::MessageAnswer> ChoiceFor(const std::string& line,
+                                              forms::MessageButtons buttons) {
   if (buttons == forms::MessageButtons::Ok) return forms::MessageAnswer::Ok;
   std::wstring word = platform::ToLower(platform::Utf8ToWide(line));
   // Enter presses the default button, the first.
@@ -95,9 +89,12 @@ std::optional<forms::MessageAnswer> ChoiceFor(const std::string& line, forms::Me
 
 }  // namespace
 
-TtyRenderer::TtyRenderer(int input, int output) : input_(input), output_(output) {}
+TtyRenderer::TtyRenderer(int input, int output)
+    : output_(output),
+      terminal_(input),
+      editor_(input, output, terminal_.interruption(), [this] { return Seconds(); }) {}
 
-TtyRenderer::~TtyRenderer() { SetEcho(true); }
+TtyRenderer::~TtyRenderer() = default;
 
 double TtyRenderer::Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -115,188 +112,219 @@ void TtyRenderer::Write(const std::wstring& text) {
   }
 }
 
-void TtyRenderer::SetEcho(bool on) {
-  if (echoOff_ == !on) return;
-  termios mode{};
-  if (tcgetattr(input_, &mode) != 0) return;
-  if (on) {
-    mode.c_lflag |= ECHO;
-  } else {
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  }
-  if (tcsetattr(input_, TCSANOW, &mode) == 0) echoOff_ = !on;
+// The terminal takes keys from before a question appears until it is answered, and for as
+// long as a window that asks is open, so that nothing typed in answer, or typed ahead while
+// the window works, is echoed by the terminal itself.
+Typed TtyRenderer::ReadKeys(std::optional<double> deadline) {
+  terminal_.TakeKeys();
+  Typed typed = editor_.Continue(deadline);
+  if (typed.kind != Typed::Kind::Deadline) GiveBackUnlessAsking();
+  return typed;
+}
+
+void TtyRenderer::GiveBackUnlessAsking() {
+  if (modalWindows_.empty()) terminal_.GiveBack();
 }
 
 void TtyRenderer::OpenWindow(forms::Form& form, bool modal) {
-  Write(L"\n== " + Title(form) + L" ==\n");
-  if (!modal) bars_.push_back({&form});
+  if (modal) {
+    modalWindows_.push_back(&form);
+    terminal_.TakeKeys();
+  }
+  Write(OpeningText(form));
+  if (!modal) bars_.push_back({&form, {}});
 }
 
 void TtyRenderer::CloseWindow(forms::Form& form) {
-  if (asking_ == &form) StopAsking();
+  if (asking_.form == &form) asking_ = {};
+  if (menuWanted_ == &form) menuWanted_ = nullptr;
+  if (std::erase(modalWindows_, &form) > 0) GiveBackUnlessAsking();
   auto bar = std::find_if(bars_.begin(), bars_.end(),
                           [&](const Bar& entry) { return entry.form == &form; });
   if (bar != bars_.end()) {
-    if (bar->drawn >= 0) Write(L"\n");
+    if (!bar->drawn.empty()) Write(L"\n");
     bars_.erase(bar);
   }
 }
 
 forms::MessageAnswer TtyRenderer::ShowMessage(const forms::MessageRequest& request) {
-  StopAsking();
+  asking_ = {};
   std::wstring text = L"\n[" + request.caption + L"]\n";
   for (const std::wstring& line : request.lines) text += line + L"\n";
   const bool yesNo = request.buttons == forms::MessageButtons::YesNo;
-  const std::wstring choices = yesNo ? L"(S)im / (N)ão: " : L"[Enter] OK ";
+  const std::wstring choices = yesNo ? texts::kYesOrNo : texts::kPressEnter;
+  // A box left by Esc, or by a user who is gone, gets the answer that changes nothing.
+  const forms::MessageAnswer leave = yesNo ? forms::MessageAnswer::No : forms::MessageAnswer::Ok;
+  terminal_.TakeKeys();
   Write(text + choices);
+  forms::MessageAnswer answer = leave;
   while (true) {
-    std::optional<std::string> line = ReadLine(std::nullopt);
-    // Nobody left to answer: the default button, as a box closed unanswered gets.
-    if (!line) return yesNo ? forms::MessageAnswer::Yes : forms::MessageAnswer::Ok;
-    if (auto answer = ChoiceFor(*line, request.buttons)) return *answer;
+    editor_.Begin({}, Echo::Shown, kMenuAnswerLength, terminal_.IsTerminal());
+    Typed typed = ReadKeys(std::nullopt);
+    if (typed.kind != Typed::Kind::Line) break;
+    if (auto chosen = ChoiceFor(typed.text, request.buttons)) {
+      answer = *chosen;
+      break;
+    }
+    terminal_.TakeKeys();
     Write(choices);
   }
+  // Even over a window that asks: the program may end right after a message without
+  // closing its windows (to let an update install).
+  terminal_.GiveBack();
+  return answer;
 }
 
 void TtyRenderer::SetScreenPointer(forms::ScreenPointer pointer) {
   if (pointer != forms::ScreenPointer::Hourglass) return;
-  StopAsking();
+  // The window's question is over: it is asked again in full when the window next waits.
+  asking_ = {};
   Write(L"\nAguarde...\n");
 }
 
 void TtyRenderer::ProcessPending(forms::InputSink&) { DrawBars(); }
 
 forms::WaitOutcome TtyRenderer::WaitForInput(forms::Form* modal, std::optional<double> deadline,
-                                          forms::InputSink& sink) {
+                                             forms::InputSink& sink) {
   DrawBars();
   if (modal == nullptr) {
-    // Only windows that take no input are open: time is all that can pass.
-    if (!deadline) return forms::WaitOutcome::InputEnded;
-    double left = *deadline - Seconds();
-    if (left > 0) poll(nullptr, 0, static_cast<int>(std::ceil(left * 1000)));
-    return forms::WaitOutcome::Deadline;
+    // Only windows that take no input are open: time is all that can pass, unless the
+    // user asks the program to stop.
+    if (!deadline || terminal_.Interrupted()) return forms::WaitOutcome::InputEnded;
+    const double left = *deadline - Seconds();
+    pollfd waiting{terminal_.interruption(), POLLIN, 0};
+    if (left > 0) poll(&waiting, 1, static_cast<int>(std::ceil(left * 1000)));
+    return terminal_.Interrupted() ? forms::WaitOutcome::InputEnded
+                                   : forms::WaitOutcome::Deadline;
   }
-  if (asking_ != modal) Ask(*modal);
-  std::optional<std::string> line = ReadLine(deadline);
-  if (!line) return ended_ ? forms::WaitOutcome::InputEnded : forms::WaitOutcome::Deadline;
-  forms::Form& form = *modal;
-  StopAsking();
-  Answer(form, *line, sink);
+  if (asking_.form != modal) Ask(*modal);
+  Typed typed = ReadKeys(deadline);
+  if (typed.kind == Typed::Kind::Deadline) return forms::WaitOutcome::Deadline;
+  if (typed.kind == Typed::Kind::Ended) return forms::WaitOutcome::InputEnded;
+  const Asking answered = asking_;
+  asking_ = {};
+  if (answered.box != nullptr) {
+    AnswerBox(*modal, *answered.box, typed, sink);
+  } else {
+    AnswerMenu(*modal, answered, typed, sink);
+  }
   return forms::WaitOutcome::Delivered;
 }
 
 void TtyRenderer::Ask(forms::Form& form) {
-  StopAsking();
-  asking_ = &form;
   forms::Control* box = form.focus();
-  if (box != nullptr && box->kind() == forms::ControlKind::TextBox) {
-    // Echo goes off before the prompt appears, so nothing typed after it is shown.
-    if (box->passwordChar != 0) SetEcho(false);
-    Write(box->name().Text() + L": ");
-    return;
+  if (menuWanted_ != &form && IsTextBox(box)) {
+    AskForBox(form, *box);
+  } else {
+    ShowMenu(form);
   }
-  menu_.clear();
+}
+
+void TtyRenderer::AskForBox(forms::Form& form, forms::Control& box) {
+  asking_ = {&form, &box, {}};
+  terminal_.TakeKeys();
+  Write(QuestionFor(box));
+  editor_.Begin(platform::WideToUtf8(box.text), box.passwordChar != 0 ? Echo::Masked : Echo::Shown,
+                static_cast<size_t>(std::max(0, box.maxLength)), terminal_.IsTerminal());
+}
+
+void TtyRenderer::ShowMenu(forms::Form& form) {
+  asking_ = {&form, nullptr, {}};
   std::wstring text;
-  for (const auto& control : form.controls()) {
-    if (!IsClickable(*control)) continue;
-    menu_.push_back(control->name().Text());
-    text += L"  " + std::to_wstring(menu_.size()) + L") " + MenuText(*control) + L"\n";
+  for (forms::Control* control : forms::PresentedControls(form)) {
+    if (!forms::CanAct(*control)) continue;
+    asking_.menu.push_back(control);
+    text += MenuLine(asking_.menu.size(), *control);
   }
-  Write(text + L"  Esc) fechar\n> ");
+  terminal_.TakeKeys();
+  Write(text + EscapeLine(form) + texts::kMenuPrompt);
+  editor_.Begin({}, Echo::Shown, kMenuAnswerLength, terminal_.IsTerminal());
 }
 
-void TtyRenderer::StopAsking() {
-  if (asking_ != nullptr && echoOff_) Write(L"\n");
-  SetEcho(true);
-  asking_ = nullptr;
+void TtyRenderer::AnswerBox(forms::Form& form, forms::Control& box, const Typed& typed,
+                            forms::InputSink& sink) {
+  // A command word typed here is text like any other: only the Esc key and an empty line
+  // leave the box, which keeps what was typed, as a field does when the focus leaves it.
+  const bool toMenu = HasButtons(form);
+  if (typed.kind == Typed::Kind::Escape && !toMenu) {
+    LeaveByEscape(form, sink);
+    return;
+  }
+  forms::InputEvent edit = EventOn(forms::InputEvent::Kind::Edit, box);
+  edit.text = platform::Utf8ToWide(typed.text);
+  sink.Deliver(form, edit);
+  if ((typed.kind == Typed::Kind::Escape || typed.text.empty()) && toMenu) {
+    menuWanted_ = &form;
+    return;
+  }
+  // A window of several boxes (a password and its confirmation) is filled box by box, the
+  // user moving on to the next as with a click into it; Enter follows the last.
+  if (forms::Control* next = NextTextBox(form, box)) {
+    sink.Deliver(form, EventOn(forms::InputEvent::Kind::MouseDown, *next));
+    return;
+  }
+  forms::InputEvent enter;
+  enter.kind = forms::InputEvent::Kind::Key;
+  enter.key = forms::key::kReturn;
+  sink.Deliver(form, enter);
 }
 
-std::optional<std::string> TtyRenderer::ReadLine(std::optional<double> deadline) {
-  while (true) {
-    size_t end = buffered_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = buffered_.substr(0, end);
-      buffered_.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    if (ended_) return std::nullopt;
-    int timeout = -1;
-    if (deadline) {
-      timeout = std::max(0, static_cast<int>(std::ceil((*deadline - Seconds()) * 1000)));
-    }
-    pollfd waiting{input_, POLLIN, 0};
-    int ready = poll(&waiting, 1, timeout);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) return std::nullopt;
-    char chunk[256];
-    ssize_t got = ready < 0 ? -1 : read(input_, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      // The last line may come without its line end.
-      ended_ = true;
-      if (buffered_.empty()) return std::nullopt;
-      buffered_ += '\n';
-      continue;
-    }
-    buffered_.append(chunk, static_cast<size_t>(got));
-  }
-}
-
-void TtyRenderer::Answer(forms::Form& form, const std::string& line, forms::InputSink& sink) {
-  forms::InputEvent event;
-  if (line.size() == 1 && line[0] == kEscapeCharacter) {
-    sink.Deliver(form, EscapeFor(form));
+void TtyRenderer::AnswerMenu(forms::Form& form, const Asking& menu, const Typed& typed,
+                             forms::InputSink& sink) {
+  const std::wstring word = platform::ToLower(platform::Utf8ToWide(typed.text));
+  if (typed.kind == Typed::Kind::Escape || word == L"esc") {
+    menuWanted_ = nullptr;
+    LeaveByEscape(form, sink);
     return;
-  }
-  forms::Control* box = form.focus();
-  if (box != nullptr && box->kind() == forms::ControlKind::TextBox) {
-    event.kind = forms::InputEvent::Kind::Type;
-    event.text = platform::Utf8ToWide(line);
-    sink.Deliver(form, event);
-    // A window of several boxes (a password and its confirmation) is filled box by box, the
-    // user moving on to the next as with a click into it; Enter follows the last.
-    if (forms::Control* next = NextTextBox(form, *box)) {
-      event.kind = forms::InputEvent::Kind::MouseDown;
-      event.control = next->name().Text();
-      sink.Deliver(form, event);
-      return;
-    }
-    event.kind = forms::InputEvent::Kind::Key;
-    event.key = forms::key::kReturn;
-    sink.Deliver(form, event);
-    return;
-  }
-  std::wstring word = platform::ToLower(platform::Utf8ToWide(line));
-  if (word == L"esc") {
-    sink.Deliver(form, EscapeFor(form));
-    return;
-  }
-  size_t choice = 0;
-  for (wchar_t c : word) {
-    if (c < L'0' || c > L'9' || choice > menu_.size()) {
-      choice = 0;
-      break;
-    }
-    choice = choice * 10 + static_cast<size_t>(c - L'0');
   }
   // Anything else asks again.
-  if (choice == 0 || choice > menu_.size()) return;
-  event.control = menu_[choice - 1];
-  for (auto kind : {forms::InputEvent::Kind::MouseDown, forms::InputEvent::Kind::MouseUp,
-                    forms::InputEvent::Kind::Click}) {
-    event.kind = kind;
-    sink.Deliver(form, event);
+  auto number = MenuNumber(word, menu.menu.size());
+  if (!number) {
+    asking_ = menu;
+    terminal_.TakeKeys();
+    Write(texts::kMenuPrompt);
+    editor_.Begin({}, Echo::Shown, kMenuAnswerLength, terminal_.IsTerminal());
+    return;
+  }
+  menuWanted_ = nullptr;
+  forms::Control& chosen = *menu.menu[*number - 1];
+  if (chosen.role == forms::Role::TextBox) {
+    sink.Deliver(form, EventOn(forms::InputEvent::Kind::MouseDown, chosen));
+  } else {
+    Click(form, chosen, sink);
+  }
+}
+
+void TtyRenderer::LeaveByEscape(forms::Form& form, forms::InputSink& sink) {
+  switch (WayOutOf(form)) {
+    case WayOut::CancelControl:
+      Click(form, *form.cancelControl, sink);
+      return;
+    case WayOut::EscapeKey: {
+      forms::InputEvent escape;
+      escape.kind = forms::InputEvent::Kind::Key;
+      escape.key = forms::key::kEscape;
+      sink.Deliver(form, escape);
+      return;
+    }
+    case WayOut::Close: {
+      forms::InputEvent close;
+      close.kind = forms::InputEvent::Kind::Close;
+      sink.Deliver(form, close);
+      return;
+    }
+    case WayOut::None:
+      return;
   }
 }
 
 void TtyRenderer::DrawBars() {
   for (Bar& bar : bars_) {
-    int cells = static_cast<int>(std::lround(ProgressOf(*bar.form) * kBarCells));
-    if (cells == bar.drawn) continue;
-    bar.drawn = cells;
-    Write(L"\r[" + std::wstring(static_cast<size_t>(cells), L'#') +
-          std::wstring(static_cast<size_t>(kBarCells - cells), L'.') + L"]");
+    const int filled = static_cast<int>(std::lround(ProgressOf(*bar.form) * kBarCells));
+    std::wstring text = BarText(*bar.form, filled, kBarCells);
+    if (text == bar.drawn) continue;
+    Write(text);
+    bar.drawn = std::move(text);
   }
 }
 

@@ -1,14 +1,22 @@
 #pragma once
-// A renderer for a terminal. A window that waits for the user asks in text: the focused
-// text box as one line (without echo for a password box), otherwise a numbered menu of the
-// window's clickable pictures. Message boxes print their lines and take their buttons as
-// a typed choice; a window that shows progress on its own is drawn as a text bar. The
-// clock is the real one.
+// A renderer for a terminal, in the words a person knows the windows by. A window that
+// waits for the user asks for its focused text box by name ("Digite a senha: "), echoing a
+// "*" for each character of a password; Esc there, or an empty line where the window has
+// buttons, leads to the window's menu: its buttons, links, choices (the chosen one marked)
+// and text boxes by name and number, and Esc for the way out its picture offers. Message
+// boxes print their lines and take their buttons as a typed choice; a window that shows
+// progress on its own is drawn as a text bar, with its "OK" at the end. The clock is the
+// real one. The terminal takes keys without echo while a window or message waits for the
+// user, is as the user had it at every other moment, and is given back at once on Ctrl-C,
+// SIGTERM or SIGHUP, which end the input.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/Control.h"
 #include "forms/Renderer.h"
+#include "renderers/tty/LineEditor.h"
+#include "renderers/tty/Terminal.h"
 
 namespace cofrix::renderers::tty {
 
@@ -25,7 +33,7 @@ class TtyRenderer final : public forms::Renderer {
   forms::MessageAnswer ShowMessage(const forms::MessageRequest& request) override;
   void ProcessPending(forms::InputSink& sink) override;
   forms::WaitOutcome WaitForInput(forms::Form* modal, std::optional<double> deadline,
-                               forms::InputSink& sink) override;
+                                  forms::InputSink& sink) override;
   // A terminal's window does not move.
   void DragWindow(forms::Form&) override {}
   // The hourglass is a line saying that the program is working; its end shows no more.
@@ -37,27 +45,35 @@ class TtyRenderer final : public forms::Renderer {
  private:
   struct Bar {
     forms::Form* form;
-    int drawn = -1;  // the cells filled when last drawn
+    std::wstring drawn;  // the bar as last drawn
+  };
+  struct Asking {
+    forms::Form* form = nullptr;
+    forms::Control* box = nullptr;        // the text box asked for; none: the menu
+    std::vector<forms::Control*> menu;  // what the menu's numbers stand for
   };
 
   void Write(const std::wstring& text);
   void Ask(forms::Form& form);
-  void StopAsking();
-  // A whole line when one arrives before the deadline; nullopt on the deadline, and
-  // ended_ set when input has ended.
-  std::optional<std::string> ReadLine(std::optional<double> deadline);
-  void Answer(forms::Form& form, const std::string& line, forms::InputSink& sink);
+  void AskForBox(forms::Form& form, forms::Control& box);
+  void ShowMenu(forms::Form& form);
+  Typed ReadKeys(std::optional<double> deadline);
+  void AnswerBox(forms::Form& form, forms::Control& box, const Typed& typed,
+                 forms::InputSink& sink);
+  void AnswerMenu(forms::Form& form, const Asking& menu, const Typed& typed,
+                  forms::InputSink& sink);
+  void LeaveByEscape(forms::Form& form, forms::InputSink& sink);
   void DrawBars();
-  void SetEcho(bool on);
+  void GiveBackUnlessAsking();
 
-  int input_;
   int output_;
-  std::string buffered_;
-  bool ended_ = false;
-  forms::Form* asking_ = nullptr;
-  std::vector<std::wstring> menu_;  // the control names the numbers of the menu stand for
-  bool echoOff_ = false;
+  Terminal terminal_;
+  LineEditor editor_;
+  Asking asking_;
+  // The window whose menu the user asked for, though a text box has its focus.
+  forms::Form* menuWanted_ = nullptr;
   std::vector<Bar> bars_;
+  std::vector<forms::Form*> modalWindows_;  // open, each waiting for the user in turn
 };
 
 }  // namespace cofrix::renderers::tty

@@ -1,6 +1,10 @@
 #include "renderers/win32/EditBox.h"
 
+#include <commctrl.h>
+
 #include "renderers/win32/FormGeometry.h"
+#include "renderers/win32/NamedAccessible.h"
+#include "forms/Accessible.h"
 
 namespace cofrix::renderers::win32 {
 namespace {
@@ -14,7 +18,23 @@ EditBox::EditBox(HWND parent, forms::Control& control, int id)
     : control_(control),
       window_(CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0,
                               0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr)) {}
+                              GetModuleHandleW(nullptr), nullptr)) {
+  if (window_) SetWindowSubclass(window_.get(), Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+EditBox::~EditBox() {
+  if (window_) RemoveWindowSubclass(window_.get(), Subclass, 0);
+}
+
+LRESULT CALLBACK EditBox::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR self) {
+  if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+    const auto& box = *reinterpret_cast<const EditBox*>(self);
+    const LRESULT answer = AnswerWithName(window, wParam, forms::SpokenName(box.control_));
+    if (answer != 0) return answer;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
 
 void EditBox::Sync(int dpi, FontCache& fonts) {
   HWND box = window_.get();

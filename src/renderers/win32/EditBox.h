@@ -1,6 +1,7 @@
 #pragma once
 // A text box of the model shown as a real EDIT child of its form's window: the native box
-// does the editing, the model's control is kept equal to it in both directions.
+// does the editing, the model's control is kept equal to it in both directions, and a
+// screen reader reads it by the model's name for it.
 #include <windows.h>
 
 #include <optional>
@@ -15,6 +16,9 @@ namespace cofrix::renderers::win32 {
 class EditBox {
  public:
   EditBox(HWND parent, forms::Control& control, int id);
+  ~EditBox();
+  EditBox(const EditBox&) = delete;
+  EditBox& operator=(const EditBox&) = delete;
 
   HWND window() const { return window_.get(); }
   forms::Control& control() const { return control_; }
@@ -28,6 +32,9 @@ class EditBox {
   HBRUSH Colours(HDC dc);
 
  private:
+  static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR self);
+
   forms::Control& control_;
   UniqueWindow window_;
   UniqueBrush background_;

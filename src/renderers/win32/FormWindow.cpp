@@ -2,7 +2,10 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "renderers/win32/FormGeometry.h"
+#include "forms/Accessible.h"
 
 namespace cofrix::renderers::win32 {
 namespace {
@@ -52,6 +55,12 @@ FormWindow::~FormWindow() {
   if (!window_) return;
   // Whatever the destruction sends from here on is not this object's business.
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+  if (accessible_ != nullptr) {
+    // A screen reader may hold the object longer than the window lives.
+    accessible_->Disconnect();
+    CoDisconnectObject(accessible_, 0);
+    accessible_->Release();
+  }
   boxes_.clear();
   buttons_.clear();
   window_.reset();
@@ -172,6 +181,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The focus mark shows only while the window has the focus.
+      if (hotArea_ != nullptr) InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_GETOBJECT:
+      if (LRESULT answer = AnswerGetObject(wParam, lParam); answer != 0) return answer;
+      break;
     case WM_CLOSE: {
       // The model decides whether and how the form goes.
       forms::InputEvent event;
@@ -229,6 +246,7 @@ void FormWindow::OnCommand(HWND child, WORD notice) {
 }
 
 void FormWindow::OnEditNotice(EditBox& box, WORD notice) {
+  if (notice == EN_SETFOCUS) ForgetHotArea();
   if (box.settingText() || (notice != EN_CHANGE && notice != EN_SETFOCUS)) return;
   forms::InputEvent event;
   event.kind = forms::InputEvent::Kind::Edit;
@@ -265,7 +283,102 @@ void FormWindow::Paint() {
   RECT client{};
   GetClientRect(window_.get(), &client);
   painter_.Paint(dc, form_, SIZE{client.right, client.bottom}, dpi_);
+  const forms::Control* focused = FocusedHotArea();
+  if (keyboardUsed_ && focused != nullptr && GetFocus() == window_.get()) {
+    RECT mark = ControlRect(*focused, dpi_);
+    DrawFocusRect(dc, &mark);
+  }
   EndPaint(window_.get(), &paint);
+}
+
+const forms::Control* FormWindow::KeyboardFocus() const {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return nullptr;
+  if (const EditBox* box = BoxOf(focus)) return &box->control();
+  return FocusedHotArea();
+}
+
+const forms::Control* FormWindow::FocusedHotArea() const {
+  HWND focus = GetFocus();
+  const forms::Control* control = focus == window_.get() ? hotArea_ : nullptr;
+  for (const auto& button : buttons_) {
+    if (button->window() == focus) control = &button->control();
+  }
+  return control != nullptr && forms::CanAct(*control) ? control : nullptr;
+}
+
+void FormWindow::ForgetHotArea() {
+  if (hotArea_ == nullptr) return;
+  hotArea_ = nullptr;
+  InvalidateRect(window_.get(), nullptr, FALSE);
+}
+
+void FormWindow::FocusControl(forms::Control& control) {
+  // A child window tells of its own focus: the box to the model (EN_SETFOCUS), both to a
+  // screen reader, and a push button draws its own mark.
+  for (const auto& box : boxes_) {
+    if (&box->control() == &control) {
+      SetFocus(box->window());
+      return;
+    }
+  }
+  for (const auto& button : buttons_) {
+    if (&button->control() == &control) {
+      ForgetHotArea();
+      SetFocus(button->window());
+      return;
+    }
+  }
+  hotArea_ = &control;
+  SetFocus(window_.get());
+  InvalidateRect(window_.get(), nullptr, FALSE);
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, window_.get(), OBJID_CLIENT, ChildIdOf(form_, &control));
+}
+
+void FormWindow::Click(const forms::Control& control) {
+  post_(MouseEvent(forms::InputEvent::Kind::Click, control.name().Text()));
+}
+
+void FormWindow::MoveFocus(bool backwards) {
+  std::vector<forms::Control*> actable = forms::PresentedControls(form_);
+  std::erase_if(actable, [](const forms::Control* control) { return !forms::CanAct(*control); });
+  if (actable.empty()) return;
+  const size_t count = actable.size();
+  auto at = std::find(actable.begin(), actable.end(), KeyboardFocus());
+  size_t next = backwards ? count - 1 : 0;
+  if (at != actable.end()) {
+    const auto current = static_cast<size_t>(at - actable.begin());
+    next = backwards ? (current + count - 1) % count : (current + 1) % count;
+  }
+  FocusControl(*actable[next]);
+}
+
+bool FormWindow::TakeKey(HWND target, WPARAM key) {
+  if (key == VK_TAB) {
+    keyboardUsed_ = true;
+    MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    return true;
+  }
+  if (key != VK_RETURN && key != VK_SPACE) return false;
+  // In a text box Enter keeps its meaning (the form's) and Space is typed.
+  const forms::Control* focused = FocusedHotArea();
+  if (focused == nullptr || BoxOf(target) != nullptr) return false;
+  keyboardUsed_ = true;
+  Click(*focused);
+  return true;
+}
+
+void FormWindow::Escape() {
+  if (form_.cancelControl != nullptr && forms::CanAct(*form_.cancelControl)) {
+    Click(*form_.cancelControl);
+  }
+}
+
+LRESULT FormWindow::AnswerGetObject(WPARAM wParam, LPARAM lParam) {
+  if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return 0;
+  if (accessible_ == nullptr) accessible_ = new FormAccessible(*this);
+  const LRESULT answer = LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
+  return answer > 0 ? answer : 0;
 }
 
 // What the painter draws, as text: a change anywhere in it means a repaint.

@@ -3,6 +3,9 @@
 // real EDIT and BUTTON children for its text boxes and push buttons, and the user's mouse,
 // keys and close requests turned into the model's input events. Events are posted, never
 // delivered from inside the window procedure, so a handler may close this very window.
+// Without a mouse, Tab walks the keyboard's focus over the controls a person can act on
+// and Enter or Space clicks the one it is on; a screen reader reads the window through
+// its accessible object.
 #include <windows.h>
 
 #include <functional>
@@ -13,6 +16,7 @@
 
 #include "renderers/win32/EditBox.h"
 #include "renderers/win32/FontCache.h"
+#include "renderers/win32/FormAccessible.h"
 #include "renderers/win32/FormPainter.h"
 #include "renderers/win32/GdiObjects.h"
 #include "renderers/win32/PictureResources.h"
@@ -37,6 +41,7 @@ class FormWindow {
 
   forms::Form& form() const { return form_; }
   HWND window() const { return window_.get(); }
+  int dpi() const { return dpi_; }
 
   void Show();
   // Brings the window in line with the model: place, caption, topmost, text boxes, focus,
@@ -46,6 +51,19 @@ class FormWindow {
   void Drag();
   // The text a text box's EDIT holds now.
   std::wstring BoxText(const std::wstring& control) const;
+
+  // The control the keyboard's focus is on: a text box whose EDIT has it, or the hot area
+  // or push button Tab (or a screen reader) put it on; null when it is on none of them.
+  const forms::Control* KeyboardFocus() const;
+  // Puts the keyboard's focus on a control a person can act on.
+  void FocusControl(forms::Control& control);
+  // What a mouse click on the control would do.
+  void Click(const forms::Control& control);
+  // A key that moves or uses the keyboard's focus (Tab; Enter or Space on a hot area or
+  // push button), handled here; false for any other key, which stays the form's.
+  bool TakeKey(HWND target, WPARAM key);
+  // Esc has gone to the form; where the form names its way out, Esc takes it too.
+  void Escape();
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -58,6 +76,11 @@ class FormWindow {
   void OnEditNotice(EditBox& box, WORD notice);
   EditBox* BoxOf(HWND box) const;
   void FocusModelBox();
+  void MoveFocus(bool backwards);
+  // The hot area or push button the keyboard's focus is on, while it can still be acted on.
+  const forms::Control* FocusedHotArea() const;
+  void ForgetHotArea();
+  LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
   void Paint();
   std::wstring Scene() const;
 
@@ -78,6 +101,12 @@ class FormWindow {
   bool topMost_ = false;
   std::wstring scene_;
   const forms::Control* focused_ = nullptr;
+  // The drawn control the keyboard's focus is on while the window itself has it.
+  const forms::Control* hotArea_ = nullptr;
+  // The focus mark shows once the keyboard has moved or used the focus, not before: a
+  // window used with the mouse looks as its pictures do.
+  bool keyboardUsed_ = false;
+  FormAccessible* accessible_ = nullptr;  // made at the first question, one reference
 };
 
 }  // namespace cofrix::renderers::win32

@@ -50,11 +50,17 @@ std::unique_ptr<Win32Renderer> Win32Renderer::Create() {
 }
 
 Win32Renderer::Win32Renderer(HINSTANCE module, int dpi)
-    : module_(module), dpi_(dpi), pictures_(module) {}
+    : module_(module),
+      dpi_(dpi),
+      // The windows' accessible objects are handed to screen readers through COM, from
+      // this thread: it is an apartment of its own unless the program already made it one.
+      comInitialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))),
+      pictures_(module) {}
 
 Win32Renderer::~Win32Renderer() {
   windows_.clear();
   UnregisterClassW(kFormWindowClass, module_);
+  if (comInitialised_) CoUninitialize();
 }
 
 forms::PixelSize Win32Renderer::ScreenSize() {
@@ -165,11 +171,14 @@ bool Win32Renderer::PumpOne() {
   }
   if (IsKeyForTheForm(message)) {
     if (FormWindow* window = FindRoot(message.hwnd)) {
-      // Every key goes to the form first; it decides with its key preview what it takes.
+      // Moving the keyboard's focus and clicking where it is are the window's own.
+      if (window->TakeKey(message.hwnd, message.wParam)) return true;
+      // Every other key goes to the form first; it decides with its key preview what it takes.
       forms::InputEvent event;
       event.kind = forms::InputEvent::Kind::Key;
       event.key = static_cast<int>(message.wParam);
       queue_.emplace_back(&window->form(), event);
+      if (message.wParam == VK_ESCAPE) window->Escape();
       if (IsFormOnlyKey(message.wParam)) return true;
     }
   }

@@ -60,6 +60,7 @@ class Win32Renderer final : public forms::Renderer {
 
   HINSTANCE module_;
   int dpi_;
+  bool comInitialised_;
   PictureResources pictures_;
   platform::win32::Win32Clock clock_;
   std::vector<std::unique_ptr<FormWindow>> windows_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,26 @@ TEST_F(CofrixProgramTest, ThreeWrongPasswordsChangeNothing) {
   EXPECT_TRUE(fs::is_empty(driveC() / "Fotos"));
 }
 
+// Root lists every folder whatever its mode, so no lock holds against it: the protect fails
+// and the folder keeps the mode its owner gave it.
+TEST_F(CofrixProgramTest, AProtectThatCannotLockOutRootLeavesTheFoldersModeAsItWas) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root passes every permission check";
+  StorePassword(L"segredo");
+  const fs::path folder = driveC() / "Fotos";
+  fs::create_directory(folder);
+  std::ofstream(folder / "praia.jpg") << "foto";
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  const fs::perms before = fs::status(folder).permissions();
+
+  EXPECT_EQ(Run({"(P)C:\\Fotos"}, "type segredo\nenter\nok\nok\n"), 0);
+  ASSERT_EQ(Messages().size(), 2u) << Transcript();
+  EXPECT_EQ(Messages()[1], "N\u00e3o foi poss\u00edvel proteger a pasta") << Transcript();
+  EXPECT_EQ(fs::status(folder).permissions(), before);
+  EXPECT_LT(getxattr(folder.c_str(), "user.cofrix.mode", nullptr, 0), 0);
+  EXPECT_EQ(Content(folder / "praia.jpg"), "foto");
+  EXPECT_EQ(std::distance(fs::directory_iterator(driveC()), fs::directory_iterator()), 1);
+}
+
 TEST_F(CofrixProgramTest, ProtectBesideAnAlreadyProtectedNameChangesNothing) {
   StorePassword(L"segredo");
   fs::create_directory(driveC() / "Fotos");
@@ -85,6 +107,14 @@ TEST_F(CofrixProgramTest, WithoutACommandLineThePromptLeadsToTheMainWindow) {
 
   EXPECT_EQ(Run({}, "esc\n"), 0);
   EXPECT_EQ(Transcript().find("Form1"), std::string::npos);
+}
+
+TEST_F(CofrixProgramTest, HelpOpensItsFirstPageInstalledBesideTheProgram) {
+  StorePassword(L"segredo");
+  EXPECT_EQ(Run({}, "type segredo\nenter\nclick Label5\nclick Image3\n"), 0);
+  const fs::path page = Opened();
+  EXPECT_EQ(page, test::ProgramPath().parent_path() / "help" / "index.htm");
+  EXPECT_TRUE(fs::is_regular_file(page));
 }
 
 // The shell's open action quotes the path; given a shortcut file, Main hands it on and it

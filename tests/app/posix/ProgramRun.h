@@ -1,7 +1,8 @@
 #pragma once
 // The real program, started as the shell would start it, on real folders: what the user
-// would have seen is read from the headless renderer's transcript, what was done from
-// the disk and from the opener that stands for Explorer.
+// would have seen is read from the headless renderer's transcript (or from the terminal
+// it was started in), what was done from the disk and from the opener that stands for
+// Explorer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/posix/SqliteRegistry.h"
 #include "support/TempFolder.h"
 #include "support/posix/BoundedWaits.h"
+#include "support/posix/TerminalSession.h"
 #include "system/RegistryAccess.h"
 
 extern char** environ;
@@ -57,21 +60,20 @@ class ProgramRun : public ::testing::Test {
     password::SavePassword(access, password);
   }
 
-  // Runs the program with the arguments the shell would pass and the user's answers, in
-  // currentFolder (outside drive C: unless a test says otherwise).
-  int Run(const std::vector<std::string>& arguments, const std::string& script = "") {
-    std::ofstream(answers()) << script;
-    // Each run's transcript and standard error start empty.
-    fs::remove(transcript());
-    fs::remove(standardError());
+  // The program's environment: its folders here, the test's own variables but the
+  // program's; headless, with the script of answers and the transcript. A test's own
+  // settings (moreVariables) take the place of these.
+  std::vector<std::string> Environment(bool headless) {
     std::vector<std::string> variables = {
-        "COFRIX_UI=headless",
         "COFRIX_DRIVE_C=" + driveC().string(),
         "COFRIX_REGISTRY=" + registry().string(),
-        "COFRIX_ANSWERS=" + answers().string(),
-        "COFRIX_TRANSCRIPT=" + transcript().string(),
         "COFRIX_OPENER=sh " + opener().string() + " " + opened().string(),
     };
+    if (headless) {
+      variables.insert(variables.end(), {"COFRIX_UI=headless",
+                                         "COFRIX_ANSWERS=" + answers().string(),
+                                         "COFRIX_TRANSCRIPT=" + transcript().string()});
+    }
     for (const std::string& setting : moreVariables) {
       const std::string name = setting.substr(0, setting.find('=') + 1);
       std::erase_if(variables, [&](const std::string& v) { return v.starts_with(name); });
@@ -86,6 +88,26 @@ class ProgramRun : public ::testing::Test {
       if (variable.starts_with("COFRIX_") || variable.starts_with("PATH=")) continue;
       variables.emplace_back(*entry);
     }
+    return variables;
+  }
+
+  // Starts the program in a terminal of its own, where a person would run it; it then
+  // asks in the terminal, as standard input is one.
+  std::unique_ptr<TerminalSession> StartInTerminal(const std::vector<std::string>& arguments) {
+    auto session = std::make_unique<TerminalSession>(ProgramPath(), arguments,
+                                                     Environment(false), temp_.path());
+    EXPECT_TRUE(session->Started());
+    return session;
+  }
+
+  // Runs the program with the arguments the shell would pass and the user's answers, in
+  // currentFolder (outside drive C: unless a test says otherwise).
+  int Run(const std::vector<std::string>& arguments, const std::string& script = "") {
+    std::ofstream(answers()) << script;
+    // Each run's transcript and standard error start empty.
+    fs::remove(transcript());
+    fs::remove(standardError());
+    std::vector<std::string> variables = Environment(true);
     const std::string program = ProgramPath().string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {

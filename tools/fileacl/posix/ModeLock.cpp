@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -87,6 +88,12 @@ ModeResult LockFolder(const std::string& path) {
     return failed;
   }
   if (chmod(path.c_str(), special | kLockedBits) != 0) return Failed("lock");
+  // Root lists any folder whatever its mode: a lock that cannot hold against the caller
+  // would only leave the folder closed to its owner once the program gives up on it.
+  if (access(path.c_str(), R_OK) == 0) {
+    UnlockFolder(path);
+    return Failed("lock", EPERM);
+  }
   return {};
 }
 
