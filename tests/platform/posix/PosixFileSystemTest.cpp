@@ -25,6 +25,15 @@ namespace fs = std::filesystem;
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   std::string Host(const std::string& relative) const { return (temp_.path() / relative).string(); }
+  // Every path under the folder, relative to it: two folders that went through the same
+  // moves hold the same tree.
+  std::set<std::string> Tree(const std::string& relative) const {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(Host(relative))) {
+      entries.insert(fs::relative(entry.path(), Host(relative)).string());
+    }
+    return entries;
+  }
   void MakeFile(const std::string& relative) { std::ofstream(Host(relative)) << "x"; }
 
   std::string StoredValue(const std::string& relative) const {
@@ -132,14 +141,7 @@ TEST_F(PosixFileSystemTest, MoveEntriesEndsAsMovesOneByOneWould) {
   const uint32_t batch = files_.MoveEntries(L"C:\\batch\\Src", L"C:\\batch\\DST", names);
   EXPECT_EQ(batch, oneByOne);
   EXPECT_EQ(batch, error::kAlreadyExists);  // "A.JPG" after "a.jpg"
-  auto tree = [&](const std::string& twin) {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(Host(twin))) {
-      entries.insert(fs::relative(entry.path(), Host(twin)).string());
-    }
-    return entries;
-  };
-  EXPECT_EQ(tree("batch"), tree("one"));
+  EXPECT_EQ(Tree("batch"), Tree("one"));
   EXPECT_TRUE(fs::exists(Host("batch/Dst/Sub/inner.txt")));
   EXPECT_TRUE(fs::exists(Host("batch/Src/A.JPG")));
 
@@ -190,14 +192,7 @@ TEST_F(PosixFileSystemTest, MoveContentsEndsAsAListingMovedNameByNameWould) {
   EXPECT_EQ(batch.error, error::kAlreadyExists);  // "Taken.txt" and "\u00E1gua"
   EXPECT_EQ(batch.kept, std::vector<std::wstring>{L"desktop.ini"});
   EXPECT_EQ(oneByOne.kept, batch.kept);
-  auto tree = [&](const std::string& twin) {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(Host(twin))) {
-      entries.insert(fs::relative(entry.path(), Host(twin)).string());
-    }
-    return entries;
-  };
-  EXPECT_EQ(tree("batch"), tree("one"));
+  EXPECT_EQ(Tree("batch"), Tree("one"));
   EXPECT_TRUE(fs::exists(Host("batch/Dst/Sub/inner.txt")));
   EXPECT_TRUE(fs::exists(Host("batch/Dst/Desktop.INI")));
   EXPECT_TRUE(fs::exists(Host("batch/Src/\u00E1gua")));
