@@ -15,6 +15,7 @@
 #include "common/GlobalState.h"
 #include "forms/Desktop.h"
 #include "forms/HeadlessRenderer.h"
+#include "support/ForwardingRenderer.h"
 #include "password/FrmAlteraSenha.h"
 #include "password/FrmSenha.h"
 #include "password/PasswordVerifier.h"
@@ -30,12 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 // Notes when the program last gave the renderer a pass, so that the gaps between passes
 // during the input that starts a check can be read afterwards.
-class PassTimingRenderer final : public forms::Renderer {
+class PassTimingRenderer final : public test::ForwardingRenderer {
  public:
-  explicit PassTimingRenderer(forms::HeadlessRenderer& inner) : inner_(inner) {}
+  using ForwardingRenderer::ForwardingRenderer;
 
-  void OpenWindow(forms::Form& form, bool modal) override { inner_.OpenWindow(form, modal); }
-  void CloseWindow(forms::Form& form) override { inner_.CloseWindow(form); }
   forms::MessageAnswer ShowMessage(const forms::MessageRequest& request) override {
     Pass();
     return inner_.ShowMessage(request);
@@ -57,33 +56,24 @@ class PassTimingRenderer final : public forms::Renderer {
     if (confirming) {
       Pass();
       measuring_ = false;
-      checkSeconds_ = Seconds(Clock::now() - checkStart_);
+      checkSeconds_ = InSeconds(Clock::now() - checkStart_);
     }
     return outcome;
   }
-  void DragWindow(forms::Form& form) override { inner_.DragWindow(form); }
-  void SetScreenPointer(forms::ScreenPointer pointer) override {
-    inner_.SetScreenPointer(pointer);
-  }
-  double Seconds() override { return inner_.Seconds(); }
-  int Dpi() override { return inner_.Dpi(); }
-  forms::PixelSize ScreenSize() override { return inner_.ScreenSize(); }
-
   double longestGapMs() const { return longestGap_ * 1000; }
   double checkMs() const { return checkSeconds_ * 1000; }
 
  private:
-  static double Seconds(Clock::duration duration) {
+  static double InSeconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
   }
   void Pass() {
     if (!measuring_) return;
     const auto now = Clock::now();
-    longestGap_ = std::max(longestGap_, Seconds(now - last_));
+    longestGap_ = std::max(longestGap_, InSeconds(now - last_));
     last_ = now;
   }
 
-  forms::HeadlessRenderer& inner_;
   bool measuring_ = false;
   Clock::time_point checkStart_;
   Clock::time_point last_;

@@ -7,6 +7,7 @@
 #include "password/SettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
+#include "support/ForwardingRenderer.h"
 #include "support/ScopedRegistry.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
@@ -139,16 +140,12 @@ TEST_F(FrmSenhaTest, TheWindowIsLaidOutAsDesigned) {
 
 // Presses Enter in the modal window at its first pass over pending events, as a user who
 // presses it again while the password is being checked would.
-class EnterWhileChecking final : public forms::Renderer {
+class EnterWhileChecking final : public test::ForwardingRenderer {
  public:
-  explicit EnterWhileChecking(forms::HeadlessRenderer& inner) : inner_(inner) {}
+  using ForwardingRenderer::ForwardingRenderer;
   void OpenWindow(forms::Form& form, bool modal) override {
     if (modal) modal_ = &form;
     inner_.OpenWindow(form, modal);
-  }
-  void CloseWindow(forms::Form& form) override { inner_.CloseWindow(form); }
-  forms::MessageAnswer ShowMessage(const forms::MessageRequest& request) override {
-    return inner_.ShowMessage(request);
   }
   void ProcessPending(forms::InputSink& sink) override {
     if (passes++ == 0 && modal_ != nullptr) {
@@ -159,21 +156,9 @@ class EnterWhileChecking final : public forms::Renderer {
     }
     inner_.ProcessPending(sink);
   }
-  forms::WaitOutcome WaitForInput(forms::Form* modal, std::optional<double> deadline,
-                                  forms::InputSink& sink) override {
-    return inner_.WaitForInput(modal, deadline, sink);
-  }
-  void DragWindow(forms::Form& form) override { inner_.DragWindow(form); }
-  void SetScreenPointer(forms::ScreenPointer pointer) override {
-    inner_.SetScreenPointer(pointer);
-  }
-  double Seconds() override { return inner_.Seconds(); }
-  int Dpi() override { return inner_.Dpi(); }
-  forms::PixelSize ScreenSize() override { return inner_.ScreenSize(); }
   int passes = 0;
 
  private:
-  forms::HeadlessRenderer& inner_;
   forms::Form* modal_ = nullptr;
 };
 
