@@ -106,7 +106,10 @@ std::wstring Utf8ToWide(std::string_view text) {
   return Convert<std::wstring>(converter, text, [](char) { return L'\xFFFD'; });
 }
 
+// The code page agrees with ASCII: ASCII text, nearly every registry name, is copied as it
+// is rather than passed through iconv.
 std::string WideToAnsi(std::wstring_view text) {
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
   thread_local const Converter converter("WINDOWS-1252", "WCHAR_T");
   return Convert<std::string>(converter, text, [](wchar_t unit) {
     // The undefined bytes of the code page round-trip as themselves.
@@ -117,6 +120,7 @@ std::string WideToAnsi(std::wstring_view text) {
 }
 
 std::wstring AnsiToWide(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::wstring(bytes.begin(), bytes.end());
   thread_local const Converter converter("WCHAR_T", "WINDOWS-1252");
   return Convert<std::wstring>(converter, bytes, ByteAsCodePoint);
 }
