@@ -45,6 +45,20 @@ std::string Stored(const std::string& ansi) { return WideToUtf8(AnsiToWide(ansi)
 std::string Folded(const std::string& ansi) { return WideToUtf8(ToUpper(AnsiToWide(ansi))); }
 std::string Ansi(const std::string& stored) { return WideToAnsi(Utf8ToWide(stored)); }
 
+// A registry call runs a handful of small statements on a hive of a few pages. SQLite's
+// defaults are made for larger work: every connection sets aside memory for its small
+// allocations and for its first twenty pages at once, and touching those blocks was 30 of
+// the 200 page faults of a start of the program. Asked for once, before the first
+// connection; later calls are refused by SQLite and change nothing.
+void FitSqliteToSmallWork() {
+  static const bool fitted = [] {
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    return true;
+  }();
+  static_cast<void>(fitted);
+}
+
 bool MayWrite(const std::filesystem::path& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
@@ -131,6 +145,7 @@ class RegistryHive::Connection {
  public:
   // Nothing when the database cannot be opened so; *result says why.
   static std::unique_ptr<Connection> Open(const std::string& path, int flags, int* result) {
+    FitSqliteToSmallWork();
     sqlite3* raw = nullptr;
     *result = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, CloseDatabase> db(raw);
