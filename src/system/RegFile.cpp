@@ -43,17 +43,34 @@ std::optional<std::wstring> ReadQuoted(std::wstring_view line, size_t* position)
   return std::nullopt;
 }
 
+// The blanks around a text left out, without a copy: every line of a file passes here.
+std::wstring_view Trimmed(std::wstring_view text) {
+  size_t first = text.find_first_not_of(L' ');
+  if (first == std::wstring_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+// The keywords of the format and hexadecimal digits are ASCII, and no other character
+// upper-cases to an ASCII letter of theirs, so folding ASCII alone compares them as the
+// locale would, without a call into it for every line.
+wchar_t AsciiUpper(wchar_t character) {
+  return character >= L'a' && character <= L'z' ? character - (L'a' - L'A') : character;
+}
+
 bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view upperPrefix) {
-  return text.size() >= upperPrefix.size() &&
-         platform::ToUpper(text.substr(0, upperPrefix.size())) == upperPrefix;
+  if (text.size() < upperPrefix.size()) return false;
+  for (size_t index = 0; index < upperPrefix.size(); ++index) {
+    if (AsciiUpper(text[index]) != upperPrefix[index]) return false;
+  }
+  return true;
 }
 
 std::optional<int32_t> ReadDword(std::wstring_view text) {
-  std::wstring digits = platform::ToUpper(TrimBlanks(text));
+  std::wstring_view digits = Trimmed(text);
   if (digits.empty() || digits.size() > kDwordDigits) return std::nullopt;
   uint32_t bits = 0;
   for (wchar_t digit : digits) {
-    size_t value = std::wstring_view(kHexDigits).find(digit);
+    size_t value = std::wstring_view(kHexDigits).find(AsciiUpper(digit));
     if (value == std::wstring_view::npos) return std::nullopt;
     bits = bits * 16 + static_cast<uint32_t>(value);
   }
@@ -126,7 +143,7 @@ std::optional<LineResult> ReadEscapedLine(std::wstring_view line, Change* change
   }
   size_t equals = line.find_first_not_of(L' ', position);
   if (equals == std::wstring_view::npos || line[equals] != L'=') return std::nullopt;
-  return ReadData(TrimBlanks(line.substr(equals + 1)), change);
+  return ReadData(Trimmed(line.substr(equals + 1)), change);
 }
 
 // A line as a file without escapes means it: every quote dropped, the name before the
@@ -151,7 +168,7 @@ LineResult ReadValueLine(std::wstring_view line, Change* change) {
   if (line.empty() || line.front() == L';' || line.find(L'=') == std::wstring_view::npos) {
     return LineResult::kSkipped;
   }
-  Change escaped = *change;
+  Change escaped;
   if (auto result = ReadEscapedLine(line, &escaped)) {
     *change = std::move(escaped);
     return *result;
@@ -209,22 +226,20 @@ std::optional<std::vector<Change>> Parse(std::wstring_view text) {
   std::vector<std::wstring_view> lines = Lines(text);
   if (platform::ToUpper(lines.front()) != L"REGEDIT4") return std::nullopt;
   std::vector<Change> changes;
+  changes.reserve(lines.size());
   // Value lines count only below a key that is kept; before any key line, or below a key
   // being removed, they are passed over.
   bool belowKey = false;
-  std::wstring key;
   for (size_t index = 1; index < lines.size(); ++index) {
-    std::wstring line = TrimBlanks(lines[index]);
+    std::wstring_view line = Trimmed(lines[index]);
     if (!line.empty() && line.front() == L'[') {
       Change change = ReadKeyLine(line);
       belowKey = change.kind == Change::Kind::kCreateKey;
-      key = change.path;
       changes.push_back(std::move(change));
       continue;
     }
     if (!belowKey) continue;
     Change change;
-    change.path = key;
     switch (ReadValueLine(line, &change)) {
       case LineResult::kSkipped: break;
       case LineResult::kChange: changes.push_back(std::move(change)); break;

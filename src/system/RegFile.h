@@ -31,6 +31,8 @@ struct Change {
   enum class Kind { kCreateKey, kDeleteKey, kDeleteValue, kBinary, kDword, kString };
 
   Kind kind = Kind::kCreateKey;
+  // The key of a key line. A value line leaves it empty: it belongs to the key line above
+  // it, and a file of many values would otherwise hold the key's name once for each.
   std::wstring path;
   // The value with the empty name, written "@"; a quoted name is always the name itself.
   bool isDefault = false;
