@@ -19,4 +19,20 @@ std::wstring AnsiToWide(std::string_view bytes);
 std::wstring ToLower(std::wstring_view text);
 std::wstring ToUpper(std::wstring_view text);
 
+// ASCII letters upper-cased, every other character as it is. For text known to be ASCII
+// (names, keywords) no other character upper-cases to an ASCII letter, so this agrees with
+// ToUpper without a call into the system's tables.
+constexpr wchar_t AsciiUpper(wchar_t character) {
+  return character >= L'a' && character <= L'z' ? character - (L'a' - L'A') : character;
+}
+
+// Whether an ASCII text, letter by letter upper-cased, is `upper`.
+constexpr bool AsciiUpperEquals(std::string_view ascii, std::wstring_view upper) {
+  if (ascii.size() != upper.size()) return false;
+  for (size_t index = 0; index < ascii.size(); ++index) {
+    if (AsciiUpper(static_cast<wchar_t>(ascii[index])) != upper[index]) return false;
+  }
+  return true;
+}
+
 }  // namespace cofrix::platform

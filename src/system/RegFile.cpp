@@ -50,17 +50,12 @@ std::wstring_view Trimmed(std::wstring_view text) {
   return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
-// The keywords of the format and hexadecimal digits are ASCII, and no other character
-// upper-cases to an ASCII letter of theirs, so folding ASCII alone compares them as the
-// locale would, without a call into it for every line.
-wchar_t AsciiUpper(wchar_t character) {
-  return character >= L'a' && character <= L'z' ? character - (L'a' - L'A') : character;
-}
-
+// The keywords of the format and hexadecimal digits are ASCII: folded without a call into
+// the locale for every line.
 bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view upperPrefix) {
   if (text.size() < upperPrefix.size()) return false;
   for (size_t index = 0; index < upperPrefix.size(); ++index) {
-    if (AsciiUpper(text[index]) != upperPrefix[index]) return false;
+    if (platform::AsciiUpper(text[index]) != upperPrefix[index]) return false;
   }
   return true;
 }
@@ -70,7 +65,7 @@ std::optional<int32_t> ReadDword(std::wstring_view text) {
   if (digits.empty() || digits.size() > kDwordDigits) return std::nullopt;
   uint32_t bits = 0;
   for (wchar_t digit : digits) {
-    size_t value = std::wstring_view(kHexDigits).find(AsciiUpper(digit));
+    size_t value = std::wstring_view(kHexDigits).find(platform::AsciiUpper(digit));
     if (value == std::wstring_view::npos) return std::nullopt;
     bits = bits * 16 + static_cast<uint32_t>(value);
   }

@@ -34,13 +34,7 @@ bool FindPattern::MayMatchAscii(std::string_view name) const {
   if (matchesAll_) return true;
   if (needsNonAscii_) return false;
   if (!literal_) return true;
-  if (name.size() != upper_.size()) return false;
-  for (size_t index = 0; index < name.size(); ++index) {
-    const char c = name[index];
-    const wchar_t upper = c >= 'a' && c <= 'z' ? static_cast<wchar_t>(c - 0x20) : c;
-    if (upper != upper_[index]) return false;
-  }
-  return true;
+  return AsciiUpperEquals(name, upper_);
 }
 
 bool FindPattern::Matches(std::wstring_view name) const {

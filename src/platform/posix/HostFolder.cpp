@@ -36,13 +36,11 @@ bool IsAsciiName(std::string_view name) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
-
 // The key of an ASCII name, made without converting it: its upper-case form is ASCII too.
 size_t KeyOfAsciiName(std::string_view name) {
   thread_local std::wstring upper;
   upper.resize(name.size());
-  for (size_t index = 0; index < name.size(); ++index) upper[index] = UpperAscii(name[index]);
+  for (size_t index = 0; index < name.size(); ++index) upper[index] = AsciiUpper(name[index]);
   return UpperHash(upper);
 }
 
@@ -94,11 +92,7 @@ std::optional<NameIndex> IndexOpenFolder(int folder) {
 // converting it: its upper-case form is ASCII, so a form that is not cannot be its.
 bool HasUpperForm(std::string_view name, std::wstring_view upper, bool upperIsAscii) {
   if (!IsAsciiName(name)) return ToUpper(Utf8ToWide(name)) == upper;
-  if (!upperIsAscii || name.size() != upper.size()) return false;
-  for (size_t index = 0; index < name.size(); ++index) {
-    if (static_cast<wchar_t>(UpperAscii(name[index])) != upper[index]) return false;
-  }
-  return true;
+  return upperIsAscii && AsciiUpperEquals(name, upper);
 }
 
 // The smallest spelling in the folder of a name that matches without regard to case.

@@ -127,7 +127,7 @@ bool UpperLess(const std::wstring& left, const std::wstring& right) {
   static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   // Most names are plain ASCII, which needs no call into the locale.
   auto upper = [](wchar_t c) -> wint_t {
-    if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wint_t>(c - 0x20) : c;
+    if (c < 0x80) return static_cast<wint_t>(AsciiUpper(c));
     return towupper_l(static_cast<wint_t>(c), utf8);
   };
   const size_t common = std::min(left.size(), right.size());

@@ -76,13 +76,7 @@ bool IsNamed(std::string_view variable, const std::wstring& wantedUpper) {
   const bool ascii = std::all_of(variable.begin(), variable.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii) return ToUpper(Utf8ToWide(variable)) == wantedUpper;
-  if (variable.size() != wantedUpper.size()) return false;
-  for (size_t index = 0; index < variable.size(); ++index) {
-    const char c = variable[index];
-    const wchar_t upper = c >= 'a' && c <= 'z' ? static_cast<wchar_t>(c - 0x20) : c;
-    if (upper != wantedUpper[index]) return false;
-  }
-  return true;
+  return AsciiUpperEquals(variable, wantedUpper);
 }
 
 std::optional<std::wstring> SetVariable(const std::wstring& name) {

@@ -35,6 +35,18 @@ class PosixFileSystemTest : public ::testing::Test {
     return entries;
   }
   void MakeFile(const std::string& relative) { std::ofstream(Host(relative)) << "x"; }
+  // The same Src and Dst folders under "one" and "batch", for one road of a move each.
+  void MakeTwinTrees(const std::vector<std::string>& sourceFiles,
+                     const std::vector<std::string>& destinationFiles) {
+    for (const std::string twin : {"one", "batch"}) {
+      for (const std::string& file : sourceFiles) {
+        fs::create_directories(fs::path(Host(twin + "/Src/" + file)).parent_path());
+        MakeFile(twin + "/Src/" + file);
+      }
+      fs::create_directories(Host(twin + "/Dst"));
+      for (const std::string& file : destinationFiles) MakeFile(twin + "/Dst/" + file);
+    }
+  }
 
   std::string StoredValue(const std::string& relative) const {
     char value[64] = {};
@@ -128,14 +140,7 @@ TEST_F(PosixFileSystemTest, MoveEntriesEndsAsMovesOneByOneWould) {
                                                 "case.TXT", "Sub/inner.txt"};
   const std::vector<std::wstring> names = {L"b.txt", L"a.jpg", L"A.JPG", L"dot.", L"taken.txt",
                                            L"CASE.txt", L"missing", L"Sub", L"b.txt"};
-  for (const char* twin : {"one", "batch"}) {
-    for (const std::string& file : sourceFiles) {
-      fs::create_directories(fs::path(Host(std::string(twin) + "/Src/" + file)).parent_path());
-      MakeFile(std::string(twin) + "/Src/" + file);
-    }
-    fs::create_directories(Host(std::string(twin) + "/Dst"));
-    MakeFile(std::string(twin) + "/Dst/TAKEN.txt");
-  }
+  MakeTwinTrees(sourceFiles, {"TAKEN.txt"});
   const uint32_t oneByOne =
       files_.FileSystem::MoveEntries(L"C:\\one\\Src", L"C:\\one\\Dst", names);
   const uint32_t batch = files_.MoveEntries(L"C:\\batch\\Src", L"C:\\batch\\DST", names);
@@ -175,15 +180,7 @@ TEST_F(PosixFileSystemTest, MoveEntriesStillSeesEarlierNamesAfterManyMoves) {
 TEST_F(PosixFileSystemTest, MoveContentsEndsAsAListingMovedNameByNameWould) {
   const std::vector<std::string> sourceFiles = {"b.txt", "Taken.txt", "\u00E1gua",
                                                 "desktop.ini", "Desktop.INI", "Sub/inner.txt"};
-  for (const char* twin : {"one", "batch"}) {
-    for (const std::string& file : sourceFiles) {
-      fs::create_directories(fs::path(Host(std::string(twin) + "/Src/" + file)).parent_path());
-      MakeFile(std::string(twin) + "/Src/" + file);
-    }
-    fs::create_directories(Host(std::string(twin) + "/Dst"));
-    MakeFile(std::string(twin) + "/Dst/TAKEN.txt");
-    MakeFile(std::string(twin) + "/Dst/\u00C1GUA");
-  }
+  MakeTwinTrees(sourceFiles, {"TAKEN.txt", "\u00C1GUA"});
   const std::vector<std::wstring> except = {L"desktop.ini", L"missing"};
   const ContentsMove oneByOne =
       files_.FileSystem::MoveContents(L"C:\\one\\Src", L"C:\\one\\Dst", except);
