@@ -102,10 +102,9 @@ int main(int argc, char** argv) {
   platform::Platform& host = platform::HostPlatform();
   system::clsRegistryAccess registry(host.registry, host.files);
   common::GlobalState& state = common::State();
-  state.OwnerName = host.system.OwnerName();
+  app::ReadMachineFacts(state, host);
   state.AccessPassword = password::MakePasswordVerifier(L"segredo").value_or(L"");
   const std::wstring commandLine = L"(P)" + folder;
-  app::FinishStartup(state, host.files, commandLine);
 
   forms::HeadlessRenderer renderer;
   renderer.Feed(L"type segredo\nenter\n");

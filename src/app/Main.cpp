@@ -81,7 +81,7 @@ class Session {
       desktop_.Show(texts::PasswordNeeded(state.ApplicationTitle));
       return {Road::End, L""};
     }
-    return FinishStartup(state, port_.files, commandLine);
+    return FinishStartup(commandLine);
   }
 
   // Serves the request and keeps the events flowing until the last window, the progress

@@ -47,11 +47,18 @@ int16_t IconIndexFromSetting(const std::wstring& text) {
   return static_cast<int16_t>(rounded);
 }
 
+void ReadMachineFacts(common::GlobalState& state, platform::Platform& port) {
+  state.MachineId = std::to_wstring(common::GetVolumeSerial(port.volumes, kSystemRoot));
+  state.OwnerName = port.system.OwnerName();
+  bool portuguese = common::PathExists(port.files, kPortugueseProgramFiles);
+  state.EveryoneGroup = portuguese ? L"Todos" : L"Everyone";
+  state.EveryoneGroupAlt = portuguese ? L"Everyone" : L"Todos";
+}
+
 StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
                          system::clsRegistryAccess& registry) {
   state.ApplicationTitle = texts::kApplicationTitle;
-  state.MachineId = std::to_wstring(common::GetVolumeSerial(port.volumes, kSystemRoot));
-  state.OwnerName = port.system.OwnerName();
+  state.PendingMachineFacts = [&port](common::GlobalState& facts) { ReadMachineFacts(facts, port); };
 
   std::wstring commandLine = port.system.RawCommandLine();
   if (ServeOpenVerb(port, commandLine)) return {Road::End, L""};
@@ -61,14 +68,10 @@ StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
   state.AccessPassword = password::LoadPassword(registry);
   state.IconIndex = IconIndexFromSetting(password::LoadIconIndex(registry));
   if (state.AccessPassword.empty()) return {Road::DefinePassword, commandLine};
-  return FinishStartup(state, port.files, commandLine);
+  return FinishStartup(commandLine);
 }
 
-StartupStep FinishStartup(common::GlobalState& state, platform::FileSystem& files,
-                          const std::wstring& commandLine) {
-  bool portuguese = common::PathExists(files, kPortugueseProgramFiles);
-  state.EveryoneGroup = portuguese ? L"Todos" : L"Everyone";
-  state.EveryoneGroupAlt = portuguese ? L"Everyone" : L"Todos";
+StartupStep FinishStartup(const std::wstring& commandLine) {
   return {commandLine.empty() ? Road::PasswordPrompt : Road::ProcessCommand, commandLine};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of start-up that open no window. Start-up runs in two stretches around the
 // one window that may come between them (defining a first password): BeginStartup up to
-// loading the settings, FinishStartup from choosing the all-users group on. Each tells
+// loading the settings, FinishStartup choosing the road for the command line. Each tells
 // which road the program takes next.
 #include <cstdint>
 #include <string>
@@ -35,15 +35,19 @@ struct StartupStep {
   std::wstring commandLine;
 };
 
-// Sets the title, MachineId and OwnerName, serves the open verb for a folder that can be
-// listed, makes sure the registry can be read, and loads AccessPassword and IconIndex;
-// then finishes start-up itself unless a password must be defined first.
+// Sets the title, leaves ReadMachineFacts for the first request that needs them, serves the
+// open verb for a folder that can be listed, makes sure the registry can be read, and loads
+// AccessPassword and IconIndex; then finishes start-up itself unless a password must be
+// defined first.
 StartupStep BeginStartup(common::GlobalState& state, platform::Platform& port,
                          system::clsRegistryAccess& registry);
 
-// Chooses the spelling of the all-users group and the road for the command line.
-StartupStep FinishStartup(common::GlobalState& state, platform::FileSystem& files,
-                          const std::wstring& commandLine);
+// The road for the command line, once a password is stored.
+StartupStep FinishStartup(const std::wstring& commandLine);
+
+// MachineId from the volume serial of drive C:, OwnerName, and the spelling of the all-users
+// group that this Windows uses (the program-files folder of a Portuguese Windows tells it).
+void ReadMachineFacts(common::GlobalState& state, platform::Platform& port);
 
 // The stored icon text as IconIndex: its leading number rounded half to even, and 3 for
 // anything outside 1 to 4.

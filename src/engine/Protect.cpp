@@ -104,6 +104,7 @@ void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
 }
 
 ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& requested) {
+  context.state.GatherMachineFacts();
   std::wstring folder = requested;  // its protected path once it has one
   const std::vector<ProtectStep> steps{
       {[&]() -> StepResult {

@@ -53,6 +53,7 @@ void Fail(EngineContext& context) {
 }  // namespace
 
 bool UnprotectFolder(EngineContext& context, const std::wstring& protectedFolder) {
+  context.state.GatherMachineFacts();
   auto& platform = context.platform;
   std::wstring folder = protectedFolder;
   if (!UnlockProtectedFolder(context, folder)) HandleLockedFolder(context, folder);

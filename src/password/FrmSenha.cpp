@@ -115,6 +115,7 @@ void FrmSenha::Confirm() {
 // and Enter, Escape and the OK button do nothing until the answer is in. A password found
 // stored in the older form gets its fresh verifier made there too.
 PasswordDecision FrmSenha::Decide(std::optional<std::wstring>* newVerifier) {
+  state_.GatherMachineFacts();
   const common::GlobalState state = state_;
   const std::wstring typed = text1_.text;
   PasswordDecision decision;

@@ -108,6 +108,32 @@ TEST_F(ProcessCommandTest, TheMarkerDecidesWhosePasswordApplies) {
   EXPECT_EQ(h.state.MarkerMachineId, L"");
 }
 
+// Start-up leaves this PC's facts to the engine, which gathers them before it writes a
+// marker with them; a refused prompt leaves them ungathered.
+TEST_F(ProcessCommandTest, TheEngineGathersTheFactsOfThisPcFirst) {
+  int gathered = 0;
+  h.state.PendingMachineFacts = [&](common::GlobalState& facts) {
+    ++gathered;
+    facts.OwnerName = L"Ana";
+    facts.MachineId = L"4242";
+    facts.EveryoneGroup = L"Todos";
+    facts.EveryoneGroupAlt = L"Everyone";
+  };
+  h.state.AccessPassword = L"verificador";
+  prompt.accept = false;
+  Run(L"(P)" + fotos);
+  EXPECT_EQ(gathered, 0);
+
+  prompt.accept = true;
+  Run(L"(P)" + fotos);
+  ASSERT_TRUE(h.files.IsLocked(locked));
+  prompt.accept = false;
+  Run(L"(D)" + locked);
+  EXPECT_EQ(gathered, 1);
+  EXPECT_EQ(h.state.MarkerOwner, L"Ana");
+  EXPECT_EQ(h.state.MarkerMachineId, L"4242");
+}
+
 TEST_F(ProcessCommandTest, RefusalsAndTheirMessages) {
   struct Case {
     std::wstring commandLine;

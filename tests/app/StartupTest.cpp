@@ -57,16 +57,28 @@ class Startup : public ::testing::Test {
                            scoped_, host_.clock, host_.events};
 };
 
-TEST_F(Startup, SetsTheIdentityOfThisPcAndOwnerFirst) {
+// The identity of this PC and its owner are read when a request first needs them, once.
+TEST_F(Startup, LeavesTheFactsOfThisPcForTheFirstRequestThatNeedsThem) {
+  StorePassword();
   volumes_.info = platform::VolumeInfo{0xF00DBEEF, 0};
-  Begin(L"");
+  EXPECT_EQ(Begin(L"").road, Road::PasswordPrompt);
   EXPECT_EQ(state_.ApplicationTitle, L"Cofrix");
+  EXPECT_TRUE(volumes_.queried.empty());
+  EXPECT_EQ(state_.MachineId, L"");
+  EXPECT_EQ(state_.OwnerName, L"");
+  EXPECT_EQ(state_.EveryoneGroup, L"");
+
+  state_.GatherMachineFacts();
   EXPECT_EQ(state_.MachineId, L"-267534609");
   EXPECT_EQ(volumes_.queried, std::vector<std::wstring>{L"C:\\"});
   EXPECT_EQ(state_.OwnerName, L"Usuário");
+  EXPECT_EQ(state_.EveryoneGroup, L"Everyone");
+  state_.GatherMachineFacts();
+  EXPECT_EQ(volumes_.queried.size(), 1u);
 
   volumes_.info = std::nullopt;
   Begin(L"");
+  state_.GatherMachineFacts();
   EXPECT_EQ(state_.MachineId, L"0");
 }
 
@@ -78,8 +90,7 @@ TEST_F(Startup, OpenVerbWithAListableFolderOpensItAndEnds) {
   EXPECT_EQ(files_.patterns, std::vector<std::wstring>{folder_ + L"\\Desktop.ini"});
   // Nothing after the open: no settings loaded, no group chosen.
   EXPECT_EQ(state_.AccessPassword, L"");
-  EXPECT_EQ(state_.EveryoneGroup, L"");
-  EXPECT_EQ(state_.MachineId, L"305441741");
+  EXPECT_TRUE(volumes_.queried.empty());
 }
 
 TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
@@ -90,7 +101,6 @@ TEST_F(Startup, OpenVerbWithADeniedFolderGoesOnWithoutTheVerb) {
   EXPECT_EQ(step.commandLine, folder_);
   EXPECT_TRUE(shell_.explored.empty());
   EXPECT_EQ(state_.AccessPassword, kVerifier);
-  EXPECT_FALSE(state_.EveryoneGroup.empty());
 }
 
 TEST_F(Startup, OnlyTheExactOpenVerbIsTaken) {
@@ -109,12 +119,10 @@ TEST_F(Startup, WithoutAStoredPasswordOnePasswordMustBeDefinedFirst) {
   StartupStep step = Begin(L"(P)" + folder_);
   EXPECT_EQ(step.road, Road::DefinePassword);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_EQ(state_.EveryoneGroup, L"");
 
-  step = FinishStartup(state_, files_, step.commandLine);
+  step = FinishStartup(step.commandLine);
   EXPECT_EQ(step.road, Road::ProcessCommand);
   EXPECT_EQ(step.commandLine, L"(P)" + folder_);
-  EXPECT_FALSE(state_.EveryoneGroup.empty());
 }
 
 TEST_F(Startup, WithoutACommandLineThePromptComes) {

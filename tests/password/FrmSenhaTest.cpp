@@ -99,6 +99,30 @@ TEST_F(FrmSenhaTest, AForeignFolderWantsItsOwnPassword) {
   EXPECT_EQ(prompt.form().picture.id, skin::kUnprotect.id);
 }
 
+// This PC's facts are gathered when the first password is decided, not before the prompt:
+// a folder marked here by its owner then opens with the access password.
+TEST_F(FrmSenhaTest, TheFactsOfThisPcAreGatheredForTheDecision) {
+  state.OwnerName.clear();
+  state.MachineId.clear();
+  state.MarkerOwner = L"Ana";
+  state.MarkerPassword = Verifier(L"segredo");
+  state.MarkerMachineId = L"1234";
+  int gathered = 0;
+  state.PendingMachineFacts = [&](common::GlobalState& facts) {
+    ++gathered;
+    facts.OwnerName = L"Ana";
+    facts.MachineId = L"1234";
+  };
+  EXPECT_TRUE(renderer.Feed(L"esc"));
+  prompt.Show(forms::PromptSkin::Unprotect);
+  EXPECT_EQ(gathered, 0);
+
+  EXPECT_TRUE(Run(L"type x\nenter\nok\ntype casa azul\nenter", forms::PromptSkin::Unprotect) ==
+              std::vector<std::wstring>{L"Senha incorreta!"});
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(gathered, 1);
+}
+
 // An installation from before verifiers holds the password itself: it still opens, and
 // from then on only a verifier is stored and held (a marker written next records that).
 TEST_F(FrmSenhaTest, APasswordStoredInTheOlderFormOpensAndIsStoredAgainAsAVerifier) {

@@ -26,7 +26,7 @@ TEST(EveryoneGroup, IsTodosWhereThePortugueseProgramFilesFolderExists) {
     if (folder) std::filesystem::create_directory(driveC.path() / folder);
     test::posix::EnvironmentScope drive("COFRIX_DRIVE_C", driveC.path().string());
     common::GlobalState state;
-    FinishStartup(state, platform::HostPlatform().files, L"");
+    ReadMachineFacts(state, platform::HostPlatform());
     EXPECT_EQ(state.EveryoneGroup, group);
     EXPECT_EQ(state.EveryoneGroupAlt, std::wstring(group) == L"Todos" ? L"Everyone" : L"Todos");
   }
