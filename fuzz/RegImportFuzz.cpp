@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   system::clsRegistryAccess firstAccess(first, platform::HostPlatform().files);
   const int32_t imported = firstAccess.ImportFromReg(test::WindowsPathOf(root / "input.reg"));
   // A file understood only in part changes nothing: the store is not even created.
-  if (!system::regfile::Parse(platform::AnsiToWide(bytes))) {
+  if (!system::regfile::ForEachChange(bytes, [](const system::regfile::Change&) {})) {
     FUZZ_CHECK(imported == 0);
     FUZZ_CHECK(!fs::exists(root / "first"));
     return 0;

@@ -1,5 +1,7 @@
 #include "system/RegFile.h"
 
+#include <optional>
+
 #include "platform/Text.h"
 #include "system/HexText.h"
 
@@ -72,17 +74,57 @@ std::optional<int32_t> ReadDword(std::wstring_view text) {
   return static_cast<int32_t>(bits);
 }
 
-std::vector<std::wstring_view> Lines(std::wstring_view text) {
-  std::vector<std::wstring_view> lines;
-  size_t start = 0;
-  for (size_t end = text.find(L"\r\n"); end != std::wstring_view::npos;
-       end = text.find(L"\r\n", start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+// The lines of a file in the code page, made wide a block of whole lines at a time: a file
+// of many values is never held twice, once wide. A line break is CR LF in every code page
+// (no second byte of a double-byte character is below 0x40), so a block cut after one
+// reads as the whole file would.
+class WideLines {
+ public:
+  explicit WideLines(std::string_view file) : rest_(file) {}
+
+  // The next line without its CR LF, valid until the next call; nothing after the last,
+  // which is what follows the last CR LF (empty when the file ends with one).
+  std::optional<std::wstring_view> Next() {
+    for (;;) {
+      const std::wstring_view block = block_;
+      const size_t end = block.find(L"\r\n", at_);
+      if (end != std::wstring_view::npos) {
+        const std::wstring_view line = block.substr(at_, end - at_);
+        at_ = end + 2;
+        return line;
+      }
+      if (lastBlock_) {
+        if (done_) return std::nullopt;
+        done_ = true;
+        return block.substr(at_);
+      }
+      WidenNextBlock();
+    }
   }
-  lines.push_back(text.substr(start));
-  return lines;
-}
+
+ private:
+  static constexpr size_t kBlockBytes = 1 << 15;
+
+  void WidenNextBlock() {
+    size_t cut = std::string_view::npos;
+    if (rest_.size() > kBlockBytes) {
+      cut = rest_.rfind("\r\n", kBlockBytes - 2);
+      // A line longer than a block is a block of its own.
+      if (cut == std::string_view::npos) cut = rest_.find("\r\n", kBlockBytes - 1);
+    }
+    const size_t taken = cut == std::string_view::npos ? rest_.size() : cut + 2;
+    lastBlock_ = cut == std::string_view::npos;
+    block_ = platform::AnsiToWide(rest_.substr(0, taken));
+    rest_.remove_prefix(taken);
+    at_ = 0;
+  }
+
+  std::string_view rest_;
+  std::wstring block_;
+  size_t at_ = 0;
+  bool lastBlock_ = false;
+  bool done_ = false;
+};
 
 enum class LineResult { kSkipped, kChange, kUnreadable };
 
@@ -217,31 +259,30 @@ std::wstring DwordLine(std::wstring_view name, int32_t number) {
   return Quoted(name) + L"=dword:" + digits + L"\r\n";
 }
 
-std::optional<std::vector<Change>> Parse(std::wstring_view text) {
-  std::vector<std::wstring_view> lines = Lines(text);
-  if (platform::ToUpper(lines.front()) != L"REGEDIT4") return std::nullopt;
-  std::vector<Change> changes;
-  changes.reserve(lines.size());
+bool ForEachChange(std::string_view file, const std::function<void(const Change&)>& take) {
+  WideLines lines(file);
+  const auto header = lines.Next();
+  if (!header || platform::ToUpper(*header) != L"REGEDIT4") return false;
   // Value lines count only below a key that is kept; before any key line, or below a key
   // being removed, they are passed over.
   bool belowKey = false;
-  for (size_t index = 1; index < lines.size(); ++index) {
-    std::wstring_view line = Trimmed(lines[index]);
+  while (const auto next = lines.Next()) {
+    std::wstring_view line = Trimmed(*next);
     if (!line.empty() && line.front() == L'[') {
-      Change change = ReadKeyLine(line);
+      const Change change = ReadKeyLine(line);
       belowKey = change.kind == Change::Kind::kCreateKey;
-      changes.push_back(std::move(change));
+      take(change);
       continue;
     }
     if (!belowKey) continue;
     Change change;
     switch (ReadValueLine(line, &change)) {
       case LineResult::kSkipped: break;
-      case LineResult::kChange: changes.push_back(std::move(change)); break;
-      case LineResult::kUnreadable: return std::nullopt;
+      case LineResult::kChange: take(change); break;
+      case LineResult::kUnreadable: return false;
     }
   }
-  return changes;
+  return true;
 }
 
 }  // namespace cofrix::system::regfile

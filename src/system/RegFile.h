@@ -6,10 +6,9 @@
 // any other backslash stays as it is, and a value line that is not a closed quote is read
 // with every quote dropped.
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace cofrix::system::regfile {
 
@@ -42,9 +41,10 @@ struct Change {
   int32_t number = 0;
 };
 
-// The changes a file asks for, in order. Nothing when the first line is not "REGEDIT4"
-// (in any case) or when a value line cannot be read, so that a file understood only in part
-// changes nothing.
-std::optional<std::vector<Change>> Parse(std::wstring_view text);
+// Reads a file in the code page line by line, handing each change it asks for to `take` in
+// order. False when the first line is not "REGEDIT4" (in any case) or when a value line
+// cannot be read; the changes above that line have been handed on by then, so a reader that
+// must not act on a file understood only in part reads it once to check it, then again.
+bool ForEachChange(std::string_view file, const std::function<void(const Change&)>& take);
 
 }  // namespace cofrix::system::regfile

@@ -89,14 +89,17 @@ int32_t clsRegistryAccess::ImportFromReg(const std::wstring& sRegFile) {
   if (!files.Exists(sRegFile)) return 0;
   auto bytes = files.ReadAll(sRegFile);
   if (!bytes) return 0;
-  auto changes = regfile::Parse(platform::AnsiToWide(*bytes));
-  if (!changes) return 0;
+  // Read twice, and no list of its changes held: first every line is checked, so that a
+  // file understood only in part changes nothing, then each change is made as it is read.
+  if (!regfile::ForEachChange(*bytes, [](const regfile::Change&) {})) return 0;
   // The values below a key line are written through the one handle that line opened: the
   // outcome of WriteString, WriteDWORD and WriteBinary with missing keys created, in a
   // fifth of the registry calls.
   KeyHandle key(registry);
   bool allApplied = true;
-  for (const auto& change : *changes) allApplied = Apply(change, key) && allApplied;
+  regfile::ForEachChange(*bytes, [&](const regfile::Change& change) {
+    allApplied = Apply(change, key) && allApplied;
+  });
   return allApplied ? 1 : 0;
 }
 

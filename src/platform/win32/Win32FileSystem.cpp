@@ -20,16 +20,34 @@ constexpr DWORD kChunk = 1 << 20;
 
 uint32_t ResultOf(BOOL ok) { return ok ? error::kSuccess : GetLastError(); }
 
-// Reads from the file's current position to its end.
+// What is left of the file from its current position; 0 when that cannot be told.
+size_t LengthLeft(HANDLE file) {
+  LARGE_INTEGER size{};
+  LARGE_INTEGER position{};
+  if (!GetFileSizeEx(file, &size) || !SetFilePointerEx(file, {}, &position, FILE_CURRENT)) return 0;
+  return size.QuadPart > position.QuadPart ? static_cast<size_t>(size.QuadPart - position.QuadPart) : 0;
+}
+
+// Reads from the file's current position to its end, into room made once for what is left
+// of it: a large file is neither copied nor cleared again as it comes in. What a file that
+// grows meanwhile has past that is added as it comes.
 std::optional<std::string> ReadRest(HANDLE file) {
-  std::string bytes;
-  for (;;) {
-    size_t used = bytes.size();
-    bytes.resize(used + kChunk);
+  std::string bytes(LengthLeft(file), '\0');
+  size_t used = 0;
+  while (used < bytes.size()) {
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size() - used, kChunk));
     DWORD read = 0;
-    if (!ReadFile(file, bytes.data() + used, kChunk, &read, nullptr)) return std::nullopt;
-    bytes.resize(used + read);
+    if (!ReadFile(file, bytes.data() + used, wanted, &read, nullptr)) return std::nullopt;
+    if (read == 0) break;
+    used += read;
+  }
+  bytes.resize(used);
+  std::array<char, 1 << 16> more;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file, more.data(), static_cast<DWORD>(more.size()), &read, nullptr)) return std::nullopt;
     if (read == 0) return bytes;
+    bytes.append(more.data(), read);
   }
 }
 
