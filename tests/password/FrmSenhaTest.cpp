@@ -117,8 +117,8 @@ TEST_F(FrmSenhaTest, TheFactsOfThisPcAreGatheredForTheDecision) {
   prompt.Show(forms::PromptSkin::Unprotect);
   EXPECT_EQ(gathered, 0);
 
-  EXPECT_TRUE(Run(L"type x\nenter\nok\ntype casa azul\nenter", forms::PromptSkin::Unprotect) ==
-              std::vector<std::wstring>{L"Senha incorreta!"});
+  EXPECT_EQ(Run(L"type x\nenter\nok\ntype casa azul\nenter", forms::PromptSkin::Unprotect),
+            std::vector<std::wstring>{L"Senha incorreta!"});
   EXPECT_TRUE(accepted);
   EXPECT_EQ(gathered, 1);
 }
