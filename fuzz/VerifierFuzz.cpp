@@ -29,8 +29,10 @@ void AnyFields(FuzzedDataProvider& input) {
   FUZZ_CHECK(password::ParseVerifier(password::VerifierText(parts)) == parts);
 }
 
-// A verifier made of a password matches it, lower-cased, and no other text; kept to the
-// lowest count so that each run stays short.
+// A verifier made of a password matches it, lower-cased, and no other typed text; kept to
+// the lowest count so that each run stays short. HMAC pads a short key with zero bytes, so a
+// password and the same password followed by NUL characters share one hash: a typed text
+// never holds a NUL (a text box cannot), so only texts without one are held apart.
 void MadeAndChecked(FuzzedDataProvider& input) {
   const std::wstring password = Wide(input.ConsumeRandomLengthString(32));
   const std::wstring other = Wide(input.ConsumeRandomLengthString(32));
@@ -43,7 +45,9 @@ void MadeAndChecked(FuzzedDataProvider& input) {
   if (platform::ToLower(upper) == platform::ToLower(password)) {
     FUZZ_CHECK(password::VerifyPassword(upper, *verifier));
   }
-  if (platform::ToLower(other) != platform::ToLower(password)) {
+  const bool typable = password.find(L'\0') == std::wstring::npos &&
+                       other.find(L'\0') == std::wstring::npos;
+  if (typable && platform::ToLower(other) != platform::ToLower(password)) {
     FUZZ_CHECK(!password::VerifyPassword(other, *verifier));
   }
 }
