@@ -234,6 +234,13 @@ std::unique_ptr<platform::PrivateFolder> MemoryFileSystem::CreatePrivateFolder(
   return nullptr;
 }
 
+platform::FolderHold MemoryFileSystem::HoldFolder(const std::wstring& path) {
+  const Entry* entry = Lookup(path);
+  if (entry == nullptr) return {nullptr, kFileNotFound};
+  if (!entry->folder) return {nullptr, platform::error::kDirectory};
+  return {std::make_unique<platform::HeldFolder>(), platform::error::kSuccess};
+}
+
 uint32_t EmptyRegistry::OpenKey(platform::RegHandle, const std::string&, uint32_t,
                                 platform::RegHandle*) {
   return kFileNotFound;

@@ -51,6 +51,8 @@ class MemoryFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
                                                     std::string_view bytes) override;
   std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(const std::wstring& parent) override;
+  // Nothing else changes the tree, so a hold only checks what stands at the path.
+  platform::FolderHold HoldFolder(const std::wstring& path) override;
 
  private:
   const Entry* Lookup(const std::wstring& path) const;

@@ -81,6 +81,16 @@ bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder) {
 bool RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
   const std::wstring content = ContentFolderOf(folder);
+  // The content folder is opened once and held, so that no command grants and no move
+  // takes anything through a link put at its name: a link there is refused with nothing
+  // granted and nothing moved.
+  platform::FolderHold hold = files.HoldFolder(content);
+  if (!hold.held) {
+    // Nothing to give back only when a second look finds nothing either.
+    const bool notFound = hold.error == platform::error::kFileNotFound ||
+                          hold.error == platform::error::kPathNotFound;
+    return notFound && !common::PathExists(files, content);
+  }
   const Runners run{context, content};
   const std::wstring& g = context.state.EveryoneGroup;
   const std::wstring& a = context.state.EveryoneGroupAlt;
@@ -107,6 +117,9 @@ bool RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
     files.SetAttributes(ini, platform::attr::kNormal);
     files.RemoveFile(ini);
   }
+  // A held folder cannot be removed; removing by name takes away no link but an empty
+  // folder's own.
+  hold.held.reset();
   files.RemoveFolder(content);
   return !common::PathExists(files, content);
 }
@@ -116,6 +129,10 @@ void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder) {
   for (const auto& entry : files.Find(folder + L"\\*\u00A0.*").entries) {
     if (!(entry.attributes & platform::attr::kDirectory)) continue;
     const std::wstring subfolder = folder + L"\\" + entry.name;
+    // Held while it is granted: a link of that name, or one put there meanwhile, is the
+    // user's own entry and is left as it is, never followed.
+    const platform::FolderHold hold = files.HoldFolder(subfolder);
+    if (!hold.held) continue;
     system::ShellAndWait(context.platform.processes,
                          DirectGrantCommand(subfolder, context.state.EveryoneGroup, L":F /NOPROPAGATE"));
     files.SetAttributes(subfolder, platform::attr::kNormal);

@@ -10,12 +10,21 @@ namespace {
 
 constexpr int32_t kFirstVersionWithSuffix = 6;
 
+bool TakesSuffix(EngineContext& context) {
+  const system::ClsOPSYS version(context.platform.system, context.registry);
+  return version.MajorVersion() >= kFirstVersionWithSuffix;
+}
+
 }  // namespace
+
+std::wstring ProtectedPathOf(EngineContext& context, const std::wstring& folder) {
+  if (!TakesSuffix(context) || HasProtectedSuffix(folder)) return folder;
+  return folder + kProtectedSuffix;
+}
 
 std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstring& folder) {
   auto& files = context.platform.files;
-  const system::ClsOPSYS version(context.platform.system, context.registry);
-  if (version.MajorVersion() < kFirstVersionWithSuffix) {
+  if (!TakesSuffix(context)) {
     if (!WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
       return texts::kCannotProtect;
     }

@@ -238,11 +238,12 @@ TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
   EXPECT_EQ(ownValues, (std::vector<std::wstring>{L"", L""}));
 }
 
-TEST_F(AccessLadders, RestoringWithoutAContentFolderStopsAfterOneGrant) {
+// Nothing is held where no content folder is, so no command runs on its name.
+TEST_F(AccessLadders, RestoringWithoutAContentFolderRunsNothing) {
   fs::remove(tmp.path() / test::HostName(protectedName) / test::HostName(protectedName + L"\u00A0"));
   fs::create_directories(tmp.path() / test::HostName(protectedName) / test::HostName(L"kept"));
-  RestoreAccessRights(h.context, folder);
-  EXPECT_EQ(CommandLines(), std::vector<std::wstring>{Grant(content, L"Todos:F /NOPROPAGATE")});
+  EXPECT_TRUE(RestoreAccessRights(h.context, folder));
+  EXPECT_TRUE(CommandLines().empty());
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(protectedName) / test::HostName(L"kept")));
 }
 
