@@ -271,9 +271,9 @@ std::unique_ptr<PrivateFolder> Win32FileSystem::CreatePrivateFolder(const std::w
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::wstring name = RandomFolderName();
     if (name.empty()) return nullptr;
-    const std::wstring folder = RouteThroughHeld(parent);
+    const std::wstring within = RouteThroughHeld(parent);
     const std::wstring path =
-        (folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder) + L"\\" + name;
+        (within.ends_with(L'\\') ? within.substr(0, within.size() - 1) : within) + L"\\" + name;
     bool nameTaken = false;
     if (std::optional<UniqueHandle> folder = CreateAndOpenFolder(path, security, nameTaken)) {
       return std::make_unique<Win32PrivateFolder>(path, std::move(*folder));
