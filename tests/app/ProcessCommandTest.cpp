@@ -245,6 +245,9 @@ class VolumesAnswering : public platform::Volumes {
   std::wstring ShortPathName(const std::wstring& path) override {
     return inner_.ShortPathName(path);
   }
+  std::wstring FullPathName(const std::wstring& path) override {
+    return inner_.FullPathName(path);
+  }
   std::vector<std::wstring> queried;
 
  private:
