@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <map>
 #include <optional>
 #include <system_error>
