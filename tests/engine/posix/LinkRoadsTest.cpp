@@ -13,6 +13,7 @@
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
 #include "support/EngineHarness.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/TreeSnapshot.h"
@@ -66,6 +67,34 @@ TEST_F(LinkRoads, AProtectWhoseContentFolderNameIsTakenRenamesNothing) {
   EXPECT_FALSE(fs::exists(protectedPath));
   EXPECT_FALSE(fs::exists(plainPath / "desktop.ini"));
   EXPECT_TRUE(h.processes.calls.empty());
+  EXPECT_EQ(test::TreeSnapshot::Of(witness), witnessBefore);
+}
+
+// Puts a link to another folder at a name right before the program renames something to it,
+// after every check of the name.
+class LinkAtRenameTarget : public test::ForwardingFileSystem {
+ public:
+  LinkAtRenameTarget(platform::FileSystem& inner, fs::path at, fs::path leadsTo)
+      : ForwardingFileSystem(inner), at_(std::move(at)), leadsTo_(std::move(leadsTo)) {}
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
+    if (to == test::WindowsPathOf(at_)) fs::create_directory_symlink(leadsTo_, at_);
+    return inner().Move(from, to);
+  }
+
+ private:
+  fs::path at_;
+  fs::path leadsTo_;
+};
+
+TEST_F(LinkRoads, AProtectedNameTakenDuringTheRenameGetsNoMarkerAndNoLock) {
+  LinkAtRenameTarget files(h.files, protectedPath, witness);
+  platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
+                          h.shell, h.scopedRegistry, h.time,      h.time};
+  EngineContext context{port, h.state, h.messages, h.progress, h.registry};
+  EXPECT_EQ(ProtectFolder(context, plain), ProtectOutcome::Refused);
+  EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{texts::kCannotProtect});
+  EXPECT_TRUE(fs::exists(plainPath / "nota.txt"));
+  EXPECT_FALSE(CommandNamed(protectedPath));
   EXPECT_EQ(test::TreeSnapshot::Of(witness), witnessBefore);
 }
 
