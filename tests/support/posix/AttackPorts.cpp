@@ -316,8 +316,10 @@ std::string AttackPlan::Undo() {
 }
 
 std::string AttackPlan::PutBack(const Stashed& stashed) {
+  // The program's marker, and an empty content folder it made, are nothing of the user's.
   std::error_code ignored;
-  if (stashed.role == Role::ContentFolder && fs::is_empty(stashed.stash, ignored)) {
+  if (IsMarker(stashed.stash) ||
+      (stashed.role == Role::ContentFolder && fs::is_empty(stashed.stash, ignored))) {
     Drop(stashed.stash);
     return {};
   }
@@ -327,13 +329,7 @@ std::string AttackPlan::PutBack(const Stashed& stashed) {
     destination = folder / *stashed.inFolder;
     if (!IsFolder(destination.parent_path())) destination = folder / stashed.inFolder->filename();
   }
-  if (Stands(destination)) {
-    if (IsMarker(stashed.stash)) {
-      Drop(stashed.stash);
-      return {};
-    }
-    if (IsMarker(destination)) Drop(destination);
-  }
+  if (IsMarker(destination)) Drop(destination);
   const bool back = !Stands(destination) &&
                     AsOwner({destination.parent_path(), stashed.stash},
                             [&] { return std::rename(stashed.stash.c_str(), destination.c_str()); },

@@ -77,10 +77,9 @@ class AttackPlan {
   // As the user would after the attack: removes every link to the witness and every file
   // the attacker planted (wherever the request put them), then puts each stashed entry back
   // under its name, in the folder wherever it now is: an entry of the content folder, which
-  // an unprotect has since removed, goes into the folder itself; a marker of the program's
-  // gives way to what was stashed, and is dropped when something else has its name; an
-  // empty content folder, which held nothing of anyone's, is dropped. An empty text, or
-  // what could not be undone.
+  // an unprotect has since removed, goes into the folder itself, and a marker of the
+  // program's there gives way to it. A stashed marker of the program's and an empty content
+  // folder, nothing of the user's, are dropped. An empty text, or what could not be undone.
   std::string Undo();
 
  private:
