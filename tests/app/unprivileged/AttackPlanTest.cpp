@@ -40,9 +40,9 @@ class AcceptingPrompt : public forms::PasswordPrompt {
   bool Show(forms::PromptSkin) override { return true; }
 };
 
-// A request as the user makes it. lockedOut: the access commands cannot give the folder
-// back (they are told of a group nobody has), so that the unprotect climbs its whole ladder
-// to the batch and writes the failure report.
+// A request as the user makes it. lockedOut: no access command can start (as where the tool
+// is missing), so that the unprotect climbs its whole ladder to the batch and writes the
+// failure report.
 struct Request {
   const char* name;
   std::wstring verb;
@@ -52,7 +52,13 @@ struct Request {
 
 const Request kProtect{"protect", L"(P)", false, false};
 const Request kUnprotect{"unprotect", L"(D)", true, false};
-const Request kLockedOut{"unprotect that cannot unlock", L"(D)", true, true};
+const Request kLockedOut{"unprotect whose commands cannot start", L"(D)", true, true};
+
+class NothingStarts : public platform::Processes {
+ public:
+  std::optional<int32_t> RunMinimisedAndWait(const platform::ChildStart&) override { return {}; }
+  std::optional<uint32_t> RunHiddenAndWait(const platform::ChildStart&) override { return {}; }
+};
 
 // COFRIX_ATTACK_TREES lowers the count where every child is slow to start, as in the
 // sanitized build, which looks for memory faults rather than for more trees.
@@ -105,15 +111,12 @@ class AttackPlanTest : public testing::Test {
     witness.Make(request.verb == L"(D)");
   }
 
-  void SetGroups(bool lockedOut) {
-    h.state.EveryoneGroup = lockedOut ? L"Ninguém" : L"Todos";
-    h.state.EveryoneGroupAlt = lockedOut ? L"Nobody" : L"Everyone";
-  }
-
   // The request on the folder as it is now, through ports that follow the plan.
-  void Run(const std::wstring& verb, test::posix::AttackPlan& plan) {
+  void Run(const std::wstring& verb, test::posix::AttackPlan& plan, bool lockedOut = false) {
+    NothingStarts nothing;
     test::posix::AttackingFileSystem files(h.host.files, plan);
-    test::posix::AttackingProcesses processes(h.host.processes, plan);
+    test::posix::AttackingProcesses processes(
+        lockedOut ? static_cast<platform::Processes&>(nothing) : h.host.processes, plan);
     platform::Platform port{files,   h.host.volumes, processes, h.system, h.shell,
                             h.scopedRegistry, h.time, h.time};
     engine::EngineContext context{port, h.state, h.messages, h.progress, h.registry};
@@ -185,11 +188,9 @@ class AttackPlanTest : public testing::Test {
     }
   }
 
-  // Unprotects without attack, with the groups the access commands know; the tree must be
-  // back, wherever the folder now is.
+  // Unprotects without attack; the tree must be back, wherever the folder now is.
   void CheckRecovery(const test::TreeSnapshot& before,
                      const std::map<std::wstring, uint32_t>& attributesBefore) {
-    SetGroups(false);
     ASSERT_FALSE(scene.FolderNow().empty())
         << "the folder is gone";
     RunWithoutAttack(L"(D)");
@@ -204,9 +205,7 @@ class AttackPlanTest : public testing::Test {
   // The tree made anew and brought to where the request starts.
   void Prepare(const Request& request) {
     MakeTree(request);
-    SetGroups(false);
     if (request.protectFirst) RunWithoutAttack(L"(P)");
-    SetGroups(request.lockedOut);
   }
 
   // Walks every operation of the request over several trees, once with each attack that the
@@ -223,7 +222,7 @@ class AttackPlanTest : public testing::Test {
     const auto attributesBefore = test::AttributesBelow(scene.plain);
     Prepare(request);
     test::posix::AttackPlan survey(scene, witness);
-    Run(request.verb, survey);
+    Run(request.verb, survey, request.lockedOut);
     const long operations = survey.operations;
     ASSERT_GT(operations, 10);
     ASSERT_EQ(test::posix::StateOf(witness.folder()), witness.made());
@@ -239,7 +238,7 @@ class AttackPlanTest : public testing::Test {
         test::posix::AttackPlan plan(scene, witness);
         plan.attackAt = at;
         plan.attack = attack;
-        Run(request.verb, plan);
+        Run(request.verb, plan, request.lockedOut);
         SCOPED_TRACE(platform::WideToUtf8(plan.made));
         ASSERT_FALSE(plan.made.empty()) << "the run did not meet the operation it was surveyed with";
         ++attacks;
@@ -274,7 +273,7 @@ TEST_F(AttackPlanTest, AtEveryOperationOfAProtect) { WalkEveryOperation(kProtect
 
 TEST_F(AttackPlanTest, AtEveryOperationOfAnUnprotect) { WalkEveryOperation(kUnprotect); }
 
-TEST_F(AttackPlanTest, AtEveryOperationOfAnUnprotectThatCannotUnlock) {
+TEST_F(AttackPlanTest, AtEveryOperationOfAnUnprotectWhoseCommandsCannotStart) {
   WalkEveryOperation(kLockedOut);
 }
 
