@@ -114,9 +114,12 @@ bool MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   if (name.empty()) return true;
   const std::wstring contentName = name + L"\u00A0";
   const std::wstring content = folder + L"\\" + contentName;
-  // One there already is a second protection's: nothing moves (a link or a file at the
-  // name was refused before the folder was renamed).
-  if (MakeFolder(platform.files, content) != 1) return true;
+  if (MakeFolder(platform.files, content) != 1) {
+    // One there already is a second protection's, and nothing moves; a link or a file at
+    // the name was refused before the folder was renamed, and one put there since is
+    // refused now, before the protect is taken as done.
+    return platform.files.HoldFolder(content).held != nullptr;
+  }
   // Held from here on: what the entries move into and what is locked is the folder just
   // made, even if another program puts a link at its name.
   const platform::FolderHold hold = platform.files.HoldFolder(content);

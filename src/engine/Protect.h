@@ -24,9 +24,9 @@ enum class ProtectOutcome {
 // The folder exists and the progress window is shown.
 ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& folder);
 
-// Builds the content folder, moves the entries into it and locks it; does nothing when it
-// cannot be made (it exists already). False when it was made but could not be held (a link
-// took its name), nothing then moved.
+// Builds the content folder, moves the entries into it and locks it; does nothing when a
+// folder has its name already. False when a link or a file has the name, or took it once the
+// folder was made: nothing then moved.
 bool MoveIntoContentFolder(EngineContext& context, const std::wstring& folder);
 
 // 1 when the folder was created, otherwise the system's error number.

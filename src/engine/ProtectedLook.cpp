@@ -36,8 +36,9 @@ std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstri
   }
   const std::wstring suffixed = folder + kProtectedSuffix;
   if (common::PathExists(files, suffixed)) return texts::kProtectedNameTaken;
-  common::RenamePath(files, folder, suffixed);
-  if (!common::PathExists(files, suffixed)) return texts::kCannotProtect;
+  // Only a rename that happened makes the protected name this folder's: what stands there
+  // after one that failed was put there by another program since the check above.
+  if (!common::RenamePath(files, folder, suffixed)) return texts::kCannotProtect;
   folder = suffixed;
   WriteMarker(context, folder);
   return std::nullopt;

@@ -13,6 +13,7 @@
 #include "engine/Protect.h"
 #include "engine/Unprotect.h"
 #include "support/EngineHarness.h"
+#include "support/ForwardingFileSystem.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/TreeSnapshot.h"
@@ -35,6 +36,8 @@ class LinkRoads : public testing::Test {
     h.system.environment[L"TEMP"] = test::WindowsPathOf(tmp.path());
     h.SimulateFileacl();
   }
+
+  void ProtectWithALinkPutAt(const fs::path& at);
 
   // True when a command named the path or a path inside it.
   bool CommandNamed(const fs::path& path) const {
@@ -67,6 +70,53 @@ TEST_F(LinkRoads, AProtectWhoseContentFolderNameIsTakenRenamesNothing) {
   EXPECT_FALSE(fs::exists(plainPath / "desktop.ini"));
   EXPECT_TRUE(h.processes.calls.empty());
   EXPECT_EQ(test::TreeSnapshot::Of(witness), witnessBefore);
+}
+
+// Puts a link to another folder at a name right before the program makes something of that
+// name (a rename to it, a new folder), after every check of the name.
+class LinkBeforeTheNameIsMade : public test::ForwardingFileSystem {
+ public:
+  LinkBeforeTheNameIsMade(platform::FileSystem& inner, fs::path at, fs::path leadsTo)
+      : ForwardingFileSystem(inner), at_(std::move(at)), leadsTo_(std::move(leadsTo)) {}
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
+    PlantAt(to);
+    return inner().Move(from, to);
+  }
+  uint32_t CreateFolder(const std::wstring& path) override {
+    PlantAt(path);
+    return inner().CreateFolder(path);
+  }
+
+ private:
+  void PlantAt(const std::wstring& path) {
+    if (path == test::WindowsPathOf(at_)) fs::create_directory_symlink(leadsTo_, at_);
+  }
+
+  fs::path at_;
+  fs::path leadsTo_;
+};
+
+// A link put at a name right before the program makes it refuses the protect: nothing of
+// the folder it leads to is marked, moved or locked, and the folder keeps its plain name.
+void LinkRoads::ProtectWithALinkPutAt(const fs::path& at) {
+  LinkBeforeTheNameIsMade files(h.files, at, witness);
+  platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
+                          h.shell, h.scopedRegistry, h.time,      h.time};
+  EngineContext context{port, h.state, h.messages, h.progress, h.registry};
+  EXPECT_EQ(ProtectFolder(context, plain), ProtectOutcome::Refused);
+  EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{texts::kCannotProtect});
+  EXPECT_FALSE(CommandNamed(at));
+  EXPECT_EQ(test::TreeSnapshot::Of(witness), witnessBefore);
+  EXPECT_TRUE(fs::exists(plainPath / "nota.txt"));
+  EXPECT_FALSE(fs::is_directory(fs::symlink_status(protectedPath)));
+}
+
+TEST_F(LinkRoads, AProtectedNameTakenByALinkDuringTheRenameRefusesTheProtect) {
+  ProtectWithALinkPutAt(protectedPath);
+}
+
+TEST_F(LinkRoads, AContentFolderNameTakenByALinkBeforeItIsMadeRefusesTheProtect) {
+  ProtectWithALinkPutAt(protectedPath / contentName);
 }
 
 TEST_F(LinkRoads, AnUnprotectNeverGrantsOrMovesThroughALinkAtTheContentFolder) {
