@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "ChildMode.h"
 #include "platform/Text.h"
@@ -17,9 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::kChildSwitch;
 
-// This test program's name without folder or extension: a bare name that only the folder
-// of our own program can resolve.
+// This test program by its full path, quoted, and its name without folder or extension: a
+// bare name, which is never looked for, not even beside our own program.
+std::wstring OwnPath() { return L"\"" + ProgramPath() + L"\""; }
 std::wstring OwnBareName() { return fs::path(ProgramPath()).stem().wstring(); }
+std::wstring Cmd() { return L"\"" + SystemFolder() + L"\\cmd.exe\""; }
 
 std::wstring ChildLine(const std::wstring& program, const std::wstring& job) {
   return program + L" " + kChildSwitch + L" " + job;
@@ -27,16 +30,22 @@ std::wstring ChildLine(const std::wstring& program, const std::wstring& job) {
 
 TEST(Win32Processes, ReturnsTheExitCodeOfTheChild) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 0"}), 0);
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 5"}), 5);
-  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(OwnBareName(), L"exit 7")}), 7);
+  EXPECT_EQ(processes.RunMinimisedAndWait({Cmd() + L" /c exit 0"}), 0);
+  EXPECT_EQ(processes.RunMinimisedAndWait({Cmd() + L" /c exit 5"}), 5);
+  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(OwnPath(), L"exit 7")}), 7);
 }
 
-TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
+// Only a full path starts a program: a bare name is never looked for, not on PATH, not in
+// the system folder, not beside our own program.
+TEST(Win32Processes, AProgramNotNamedByAnExistingFullPathIsNotStarted) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
-  EXPECT_EQ(processes.RunHiddenAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
-  EXPECT_EQ(processes.RunMinimisedAndWait({L""}), std::nullopt);
+  for (const std::wstring& line : {std::wstring(L"cofrix-no-such-tool /x"),
+                                   std::wstring(L"cmd /c exit 0"), std::wstring(L"cmd.exe /c exit 0"),
+                                   ChildLine(OwnBareName(), L"exit 7"), std::wstring(L"")}) {
+    SCOPED_TRACE(testing::Message() << line.size());
+    EXPECT_EQ(processes.RunMinimisedAndWait({line}), std::nullopt);
+    EXPECT_EQ(processes.RunHiddenAndWait({line}), std::nullopt);
+  }
 }
 
 // The child sees the command line exactly as given (its own name unresolved) and finds its
@@ -44,7 +53,7 @@ TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
 TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   cofrix::test::TempFolder temp;
   std::wstring record = (temp.path() / L"record.txt").wstring();
-  std::wstring line = ChildLine(OwnBareName(), L"record " + record);
+  std::wstring line = ChildLine(OwnPath(), L"record " + record);
 
   auto id = Win32Processes().RunHiddenAndWait({line});
 
@@ -55,17 +64,37 @@ TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   EXPECT_EQ(Utf8ToWide(*written), line + L"\n" + std::wstring(kChildSwitch) + L" record " + record);
 }
 
-// The added name replaces ours whatever its letter case; the rest of ours is inherited.
-TEST(Win32Processes, AddedVariablesReachTheChildOnly) {
+// The child's environment is built, never ours: PATH the system folder, the Windows folder
+// and our program's folder, the variables Windows needs, and the passed ones on top (a
+// passed name replaces one of ours whatever its letter case). Its current folder is the
+// system folder, whatever ours is.
+TEST(Win32Processes, TheChildsEnvironmentIsBuiltNotInherited) {
   cofrix::test::TempFolder temp;
   const std::wstring out = (temp.path() / L"environment.txt").wstring();
-  cofrix::test::win32::EnvironmentScope probe(L"COFRIX_PROBE", L"pai");
   cofrix::test::win32::EnvironmentScope kept(L"COFRIX_KEPT", L"herdada");
-  const ChildStart child{L"cmd /c echo %COFRIX_PROBE%+%COFRIX_KEPT%>\"" + out + L"\"",
-                         {{L"cofrix_probe", L"filho"}}};
+  cofrix::test::win32::EnvironmentScope path(L"PATH", temp.path().wstring() + L";" +
+                                                          ReadEnvironmentVariable(L"PATH"));
+  cofrix::test::win32::EnvironmentScope comspec(L"ComSpec", temp.path().wstring() + L"\\cmd.exe");
+  cofrix::test::win32::CurrentFolderScope current(temp.path().wstring());
+  const ChildStart child{ChildLine(OwnPath(), L"environment " + out),
+                         {{L"cofrix_probe", L"filho"}, {L"windir", L"C:\\Outra"}}};
   EXPECT_EQ(Win32Processes().RunMinimisedAndWait(child), 0);
-  EXPECT_EQ(Win32FileSystem().ReadAll(out), "filho+herdada\r\n");
-  EXPECT_EQ(ReadEnvironmentVariable(L"COFRIX_PROBE"), L"pai");
+
+  const std::wstring system = SystemFolder();
+  const std::wstring windows = WindowsFolder();
+  const std::wstring expected = system + L"\n" + L"cofrix_probe=filho\n" + L"ComSpec=" + system +
+                                L"\\cmd.exe\n" + L"PATH=" + system + L";" + windows + L";" +
+                                ProgramFolder() + L"\n" + L"SystemDrive=" + windows.substr(0, 2) +
+                                L"\n" + L"SystemRoot=" + windows + L"\n" + L"windir=C:\\Outra\n";
+  const auto written = Win32FileSystem().ReadAll(out);
+  ASSERT_TRUE(written.has_value());
+  // Windows adds the hidden per-drive entries ("=C:=...") of the current folder by itself.
+  std::wstring entries;
+  std::wistringstream lines(Utf8ToWide(*written));
+  for (std::wstring line; std::getline(lines, line);) {
+    if (!line.starts_with(L"=")) entries += line + L"\n";
+  }
+  EXPECT_EQ(entries, expected);
 }
 
 class Win32ProcessesInPlantedFolder : public ::testing::Test {
