@@ -35,7 +35,9 @@ class Lines {
 
   std::wstring TakeOwnership() { return Quoted(tools_.takeown) + L" /F %1 /A"; }
   std::wstring GrantAdmins() { return Cacls(L"/E /P Administradores:f"); }
-  std::wstring CaclsGrant(const std::wstring& group) { return Cacls(L"/E /P " + Bare(group) + L":f"); }
+  std::wstring CaclsGrant(const std::wstring& group) {
+    return Cacls(L"/E /P " + Bare(group) + L":f");
+  }
   std::wstring CaclsRevoke(const std::wstring& group) { return Cacls(L"/E /R " + Bare(group)); }
   std::wstring QuotedGrant(const std::wstring& name) {
     return Cacls(L"/E /P " + Quoted(name) + L":f");
@@ -78,8 +80,9 @@ class Lines {
   }
 
   std::wstring Checked(const std::wstring& text) {
-    if (std::any_of(text.begin(), text.end(), [](wchar_t c) { return IsControl(c) || c == L'"'; }) ||
-        !HasExactAnsiForm(text)) {
+    const bool endsSomething =
+        std::any_of(text.begin(), text.end(), [](wchar_t c) { return IsControl(c) || c == L'"'; });
+    if (endsSomething || !HasExactAnsiForm(text)) {
       fits_ = false;
     }
     return WithPercentDoubled(text);

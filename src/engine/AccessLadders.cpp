@@ -41,7 +41,8 @@ struct Runners {
   ToolPaths tools = ToolsOf(context.platform.system);
 
   void Shell(const std::wstring& group, const std::wstring& rights) const {
-    system::ShellAndWait(context.platform.processes, DirectGrantCommand(tools, folder, group, rights));
+    system::ShellAndWait(context.platform.processes,
+                         DirectGrantCommand(tools, folder, group, rights));
   }
   int32_t Run(const std::wstring& group, const std::wstring& rights) const {
     return system::RunAndWait(context.platform.processes,

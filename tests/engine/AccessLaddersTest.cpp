@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/AccessBatch.h"
@@ -16,7 +15,6 @@
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
-#include "system/CommandRunner.h"
 
 namespace cofrix::engine {
 namespace {
@@ -47,7 +45,8 @@ class AccessLadders : public testing::Test {
 
   static std::wstring Canonical(const RecordingProcesses::Call& call) {
     std::wstring line = call.commandLine;
-    if (!call.batchFile.empty()) line.replace(line.find(call.batchFile), call.batchFile.size(), L"WORK\\dp.bat");
+    if (call.batchFile.empty()) return line;
+    return line.replace(line.find(call.batchFile), call.batchFile.size(), L"WORK\\dp.bat");
     return line;
   }
 
@@ -64,7 +63,8 @@ class AccessLadders : public testing::Test {
   }
 
   std::wstring Batch(const std::wstring& target) const {
-    return L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c \"\"WORK\\dp.bat\" \"" + target + L"\"\"";
+    return L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c \"\"WORK\\dp.bat\" \"" + target +
+           L"\"\"";
   }
 
   static std::string BatchBytes(const std::optional<std::vector<std::wstring>>& lines) {

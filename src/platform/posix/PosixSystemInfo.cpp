@@ -177,8 +177,8 @@ std::wstring PosixSystemInfo::OwnerName() { return Utf8ToWide(LoginName()); }
 
 AccountName PosixSystemInfo::ProcessAccount() {
   const passwd* account = getpwuid(geteuid());
-  const std::string user = account != nullptr && account->pw_name != nullptr ? account->pw_name : "";
-  return {ToUpper(Utf8ToWide(HostName())), Utf8ToWide(user)};
+  const bool named = account != nullptr && account->pw_name != nullptr;
+  return {ToUpper(Utf8ToWide(HostName())), Utf8ToWide(named ? account->pw_name : "")};
 }
 
 std::wstring PosixSystemInfo::RawCommandLine() {

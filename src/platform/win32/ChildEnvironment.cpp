@@ -26,7 +26,8 @@ std::wstring ChildEnvironmentBlock(const std::vector<EnvironmentVariable>& passe
   std::vector<EnvironmentVariable> variables = SystemVariables();
   for (const EnvironmentVariable& variable : passed) {
     const std::wstring key = ToUpper(variable.name);
-    std::erase_if(variables, [&](const EnvironmentVariable& own) { return ToUpper(own.name) == key; });
+    std::erase_if(variables,
+                  [&](const EnvironmentVariable& own) { return ToUpper(own.name) == key; });
     variables.push_back(variable);
   }
   std::stable_sort(variables.begin(), variables.end(),

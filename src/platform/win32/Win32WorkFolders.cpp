@@ -18,19 +18,20 @@ namespace {
 // The installer makes the same folder (installer/Cofrix.nsi).
 constexpr wchar_t kRootName[] = L"Cofrix";
 
-std::wstring RootPath() {
+std::wstring CommonRoot() {
   wchar_t common[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common)) ||
-      common[0] == L'\0') {
-    return {};
-  }
+  const HRESULT found =
+      SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common);
+  if (FAILED(found) || common[0] == L'\0') return {};
   return std::wstring(common) + L"\\" + kRootName;
 }
 
 // The entry itself, a link included, shared for reading and writing but not for deletion:
-// while the handle is open nobody renames or removes the folder.
+// while the handle is open nobody renames or removes the folder. (A handle without access
+// to the folder's contents would take no part in sharing and hold nothing.)
 UniqueHandle OpenRoot(const std::wstring& path) {
-  return UniqueHandle(CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+  return UniqueHandle(CreateFileW(path.c_str(),
+                                  FILE_LIST_DIRECTORY | READ_CONTROL | FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                   nullptr));
@@ -102,7 +103,7 @@ class HeldWorkFolder final : public PrivateFolder {
 }  // namespace
 
 std::unique_ptr<PrivateFolder> Win32WorkFolders::CreateWorkFolder() {
-  const std::wstring path = RootPath();
+  const std::wstring path = root_.empty() ? CommonRoot() : root_;
   if (path.empty()) return nullptr;
   UniqueHandle root = OpenRoot(path);
   if (!root && GetLastError() == ERROR_FILE_NOT_FOUND) {

@@ -20,7 +20,9 @@ bool KeepsToAdministrators(PSID owner, const ACL* dacl, PSID alsoTrusted) {
   // No access list at all gives everyone everything.
   if (!IsTrusted(owner, alsoTrusted) || dacl == nullptr) return false;
   ACL_SIZE_INFORMATION size{};
-  if (!GetAclInformation(const_cast<ACL*>(dacl), &size, sizeof size, AclSizeInformation)) return false;
+  if (!GetAclInformation(const_cast<ACL*>(dacl), &size, sizeof size, AclSizeInformation)) {
+    return false;
+  }
   for (DWORD index = 0; index < size.AceCount; ++index) {
     void* entry = nullptr;
     if (!GetAce(const_cast<ACL*>(dacl), index, &entry)) return false;

@@ -53,8 +53,8 @@ TEST_F(WineEngine, FolderNamesCannotChangeWhatTheBatchRuns) {
   for (const std::wstring name : {L"a & b", L"x^y (z)", L"ação", L"dois  espaços"}) {
     const fs::path folder = tmp.path() / test::HostName(name);
     fs::create_directory(folder);
-    RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off", L"echo %1> \"" + output + L"\""},
-                   test::WindowsPathOf(folder));
+    const std::vector<std::wstring> lines{L"@echo off", L"echo %1> \"" + output + L"\""};
+    RunAccessBatch(h.context, lines, test::WindowsPathOf(folder));
     std::string line = test::TreeSnapshot::ContentOf(tmp.path() / test::HostName(L"saida.txt"));
     EXPECT_EQ(platform::AnsiToWide(line), L"\"" + test::WindowsPathOf(folder) + L"\"\r\n");
     fs::remove(tmp.path() / test::HostName(L"saida.txt"));
@@ -65,9 +65,10 @@ TEST_F(WineEngine, FolderNamesCannotChangeWhatTheBatchRuns) {
 // While cmd runs the batch nobody can change or remove it, not even the batch itself.
 TEST_F(WineEngine, TheBatchCannotBeSwappedWhileItRuns) {
   const std::wstring marker = test::WindowsPathOf(tmp.path()) + L"\\apagou.txt";
-  RunAccessBatch(h.context,
-                 std::vector<std::wstring>{L"@echo off", L"del \"%~f0\" 2> nul", L"if not exist \"%~f0\" echo apagou> \"" + marker + L"\""},
-                 test::WindowsPathOf(tmp.path()));
+  const std::vector<std::wstring> lines{
+      L"@echo off", L"del \"%~f0\" 2> nul",
+      L"if not exist \"%~f0\" echo apagou> \"" + marker + L"\""};
+  RunAccessBatch(h.context, lines, test::WindowsPathOf(tmp.path()));
   EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"apagou.txt")));
   EXPECT_TRUE(fs::is_empty(h.workRoot.path()));
 }
@@ -85,7 +86,8 @@ TEST_F(WineEngine, NothingOfTheUsersPathOrFolderRunsInTheBatch) {
   const std::wstring marker = test::WindowsPathOf(tmp.path()) + L"\\plantado.txt";
   for (const wchar_t* tool : {L"takeown.bat", L"cacls.bat", L"fileacl.bat", L"takeown.cmd"}) {
     std::ofstream(planted / tool, std::ios::binary)
-        << "@echo " << platform::WideToAnsi(tool) << ">> \"" << platform::WideToAnsi(marker) << "\"\r\n";
+        << "@echo " << platform::WideToAnsi(tool) << ">> \"" << platform::WideToAnsi(marker)
+        << "\"\r\n";
   }
   test::win32::EnvironmentScope path(L"PATH", planted.wstring() + L";" +
                                                   h.host.system.Environment(L"PATH"));
@@ -99,8 +101,8 @@ TEST_F(WineEngine, NothingOfTheUsersPathOrFolderRunsInTheBatch) {
   lines.insert(lines.begin() + 1, L"echo %1> \"" + output + L"\"");
 
   RunAccessBatch(h.context, lines, test::WindowsPathOf(folder));
-  EXPECT_EQ(platform::AnsiToWide(test::TreeSnapshot::ContentOf(tmp.path() / test::HostName(L"saida.txt"))),
-            L"\"" + test::WindowsPathOf(folder) + L"\"\r\n");
+  const std::string written = test::TreeSnapshot::ContentOf(tmp.path() / test::HostName(L"saida.txt"));
+  EXPECT_EQ(platform::AnsiToWide(written), L"\"" + test::WindowsPathOf(folder) + L"\"\r\n");
   EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"plantado.txt")));
   EXPECT_TRUE(fs::is_empty(root));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "ChildMode.h"
@@ -39,9 +40,9 @@ TEST(Win32Processes, ReturnsTheExitCodeOfTheChild) {
 // the system folder, not beside our own program.
 TEST(Win32Processes, AProgramNotNamedByAnExistingFullPathIsNotStarted) {
   Win32Processes processes;
-  for (const std::wstring& line : {std::wstring(L"cofrix-no-such-tool /x"),
-                                   std::wstring(L"cmd /c exit 0"), std::wstring(L"cmd.exe /c exit 0"),
-                                   ChildLine(OwnBareName(), L"exit 7"), std::wstring(L"")}) {
+  const std::wstring lines[] = {L"cofrix-no-such-tool /x", L"cmd /c exit 0", L"cmd.exe /c exit 0",
+                                ChildLine(OwnBareName(), L"exit 7"), L""};
+  for (const std::wstring& line : lines) {
     SCOPED_TRACE(testing::Message() << line.size());
     EXPECT_EQ(processes.RunMinimisedAndWait({line}), std::nullopt);
     EXPECT_EQ(processes.RunHiddenAndWait({line}), std::nullopt);
@@ -82,19 +83,26 @@ TEST(Win32Processes, TheChildsEnvironmentIsBuiltNotInherited) {
 
   const std::wstring system = SystemFolder();
   const std::wstring windows = WindowsFolder();
-  const std::wstring expected = system + L"\n" + L"cofrix_probe=filho\n" + L"ComSpec=" + system +
-                                L"\\cmd.exe\n" + L"PATH=" + system + L";" + windows + L";" +
-                                ProgramFolder() + L"\n" + L"SystemDrive=" + windows.substr(0, 2) +
-                                L"\n" + L"SystemRoot=" + windows + L"\n" + L"windir=C:\\Outra\n";
   const auto written = Win32FileSystem().ReadAll(out);
   ASSERT_TRUE(written.has_value());
-  // Windows adds the hidden per-drive entries ("=C:=...") of the current folder by itself.
-  std::wstring entries;
   std::wistringstream lines(Utf8ToWide(*written));
+  std::wstring childFolder;
+  std::getline(lines, childFolder);
+  EXPECT_EQ(childFolder, system);
+  // Windows adds the hidden per-drive entries ("=C:=...") of the current folder, and Wine its
+  // own WINE... variables, to every process it starts.
+  std::set<std::wstring> entries;
   for (std::wstring line; std::getline(lines, line);) {
-    if (!line.starts_with(L"=")) entries += line + L"\n";
+    if (!line.starts_with(L"=") && !line.starts_with(L"WINE")) entries.insert(line);
   }
-  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(entries, (std::set<std::wstring>{
+                         L"cofrix_probe=filho",
+                         L"ComSpec=" + system + L"\\cmd.exe",
+                         L"PATH=" + system + L";" + windows + L";" + ProgramFolder(),
+                         L"SystemDrive=" + windows.substr(0, 2),
+                         L"SystemRoot=" + windows,
+                         L"windir=C:\\Outra",
+                     }));
 }
 
 class Win32ProcessesInPlantedFolder : public ::testing::Test {

@@ -23,7 +23,8 @@ TEST(CommandRunner, RunAndWaitGivesTheExitCodeOrMinusOne) {
 TEST(CommandRunner, ShellAndWaitGivesTheIdOfAChildThatRan) {
   test::TempFolder temp;
   auto mark = temp.path() / "ran.txt";
-  auto id = ShellAndWait(Processes(), L"/usr/bin/touch \"" + platform::Utf8ToWide(mark.string()) + L"\"");
+  auto id =
+      ShellAndWait(Processes(), L"/usr/bin/touch \"" + platform::Utf8ToWide(mark.string()) + L"\"");
   ASSERT_TRUE(id.has_value());
   EXPECT_NE(*id, 0u);
   // The child has ended and done its work by the time the call returns.

@@ -66,9 +66,9 @@ void ShowInstallerWindow(const std::wstring& url) {
 // The program's own work root, which the installer makes and the program checks.
 fs::path WorkRoot() {
   wchar_t common[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common))) {
-    return {};
-  }
+  const HRESULT found =
+      SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common);
+  if (FAILED(found)) return {};
   return fs::path(common) / L"Cofrix";
 }
 
