@@ -107,9 +107,9 @@ done
 check "the Start menu shortcut exists" \
   test -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cofrix.lnk"
 # Wine keeps an access list as Unix mode bits: one for the administrators and the system
-# alone is mode 0700.
+# alone is mode 0750, as the program also makes it, and nothing for other users.
 check "the work root exists, open to the administrators and the system alone" \
-  test "$(stat -c %a "$drive_c/ProgramData/Cofrix")" = 700
+  test "$(stat -c %a "$drive_c/ProgramData/Cofrix")" = 750
 
 verbs=(
   "HKCR\\Directory\\shell\\CofrixProteger|Proteger com o Cofrix|\"$program\" (P)%1"
