@@ -26,29 +26,34 @@ bool ClimbUntilListable(EngineContext& context, const std::wstring& folder,
   return false;
 }
 
+// The account's names from the process token: USERNAME and USERDOMAIN are whatever the
+// user's programs set, and the batch runs elevated.
 BatchNames NamesForBatch(EngineContext& context) {
-  auto& system = context.platform.system;
-  return {context.state.EveryoneGroup, context.state.EveryoneGroupAlt,
-          system.Environment(L"USERDOMAIN"), system.Environment(L"USERNAME")};
+  const platform::AccountName account = context.platform.system.ProcessAccount();
+  return {context.state.EveryoneGroup, context.state.EveryoneGroupAlt, account.domain,
+          account.user};
 }
 
 // The runners bound to one folder, so the ladder tables read as the steps they are.
 struct Runners {
   EngineContext& context;
   std::wstring folder;
+  ToolPaths tools = ToolsOf(context.platform.system);
 
   void Shell(const std::wstring& group, const std::wstring& rights) const {
-    system::ShellAndWait(context.platform.processes, DirectGrantCommand(folder, group, rights));
+    system::ShellAndWait(context.platform.processes,
+                         DirectGrantCommand(tools, folder, group, rights));
   }
   int32_t Run(const std::wstring& group, const std::wstring& rights) const {
-    return system::RunAndWait(context.platform.processes, DirectGrantCommand(folder, group, rights));
+    return system::RunAndWait(context.platform.processes,
+                              DirectGrantCommand(tools, folder, group, rights));
   }
   // A non-zero exit code means the name did not resolve: the other spelling is tried.
   void RunEitherSpelling(const std::wstring& rights) const {
     if (Run(context.state.EveryoneGroup, rights) != 0) Run(context.state.EveryoneGroupAlt, rights);
   }
   void Batch(GrantBatch kind) const {
-    RunAccessBatch(context, GrantBatchLines(kind, NamesForBatch(context)), folder);
+    RunAccessBatch(context, GrantBatchLines(kind, NamesForBatch(context), tools), folder);
   }
 };
 
@@ -67,12 +72,12 @@ bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder) {
       [&] { run.Batch(GrantBatch::WithOwnership); },
       [&] { run.Batch(GrantBatch::WithOwnershipAndNames); },
       [&] {
-        RunAccessBatch(context, RevokeThenGrantBatchLines(NamesForBatch(context)), folder,
-                       kEventPassesAfterRevokeBatch);
+        RunAccessBatch(context, RevokeThenGrantBatchLines(NamesForBatch(context), run.tools),
+                       folder, kEventPassesAfterRevokeBatch);
       },
       [&] {
-        RunAccessBatch(context, RevokeFirstBatchLines(NamesForBatch(context)), folder,
-                       kEventPassesAfterRevokeBatch);
+        RunAccessBatch(context, RevokeFirstBatchLines(NamesForBatch(context), run.tools),
+                       folder, kEventPassesAfterRevokeBatch);
       },
   };
   return ClimbUntilListable(context, folder, steps);
@@ -126,6 +131,7 @@ bool RestoreAccessRights(EngineContext& context, const std::wstring& folder) {
 
 void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder) {
   auto& files = context.platform.files;
+  const ToolPaths tools = ToolsOf(context.platform.system);
   for (const auto& entry : files.Find(folder + L"\\*\u00A0.*").entries) {
     if (!(entry.attributes & platform::attr::kDirectory)) continue;
     const std::wstring subfolder = folder + L"\\" + entry.name;
@@ -134,7 +140,8 @@ void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder) {
     const platform::FolderHold hold = files.HoldFolder(subfolder);
     if (!hold.held) continue;
     system::ShellAndWait(context.platform.processes,
-                         DirectGrantCommand(subfolder, context.state.EveryoneGroup, L":F /NOPROPAGATE"));
+                         DirectGrantCommand(tools, subfolder, context.state.EveryoneGroup,
+                                            L":F /NOPROPAGATE"));
     files.SetAttributes(subfolder, platform::attr::kNormal);
   }
 }

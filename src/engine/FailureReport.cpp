@@ -35,7 +35,8 @@ void WriteFailureReport(EngineContext& context, const std::wstring& folder) {
   line(texts::kReportRule);
   line(texts::ReportFolder(folder));
   line(texts::ReportDriveType(std::to_wstring(platform.volumes.DriveType(folder.substr(0, 3)))));
-  line(texts::ReportComputer(system.Environment(L"USERDOMAIN"), system.Environment(L"USERNAME")));
+  const platform::AccountName account = system.ProcessAccount();
+  line(texts::ReportComputer(account.domain, account.user));
   line(texts::ReportWindows(version.PlatformID(), version.Version()));
   line(texts::ReportAdministrator(system.IsUserAnAdmin()));
   if (version.MajorVersion() >= 6) {

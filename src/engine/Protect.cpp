@@ -48,7 +48,7 @@ bool TryDeny(EngineContext& context, const std::wstring& folder, const DenyAttem
       attempt.alternativeGroup ? context.state.EveryoneGroupAlt : context.state.EveryoneGroup;
   const std::wstring path =
       attempt.shortPath ? system::GetShortPath(platform.volumes, folder) : folder;
-  const std::wstring command = DenyGroupCommand(path, group);
+  const std::wstring command = DenyGroupCommand(ToolsOf(platform.system), path, group);
   if (attempt.waitForExitCode) {
     system::RunAndWait(platform.processes, command);
   } else {
@@ -132,8 +132,10 @@ bool MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   platform.files.MoveContents(folder, content, {contentName, L"desktop.ini"});
   using namespace platform::attr;
   platform.files.SetAttributes(content, kReadOnly | kHidden | kSystem);
-  system::ShellAndWait(platform.processes, GrantAdminsCommand(content));
-  system::ShellAndWait(platform.processes, DenyGroupCommand(content, context.state.EveryoneGroup));
+  const ToolPaths tools = ToolsOf(platform.system);
+  system::ShellAndWait(platform.processes, GrantAdminsCommand(tools, content));
+  system::ShellAndWait(platform.processes,
+                       DenyGroupCommand(tools, content, context.state.EveryoneGroup));
   return true;
 }
 
@@ -161,7 +163,8 @@ ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& request
        },
        [&] { RestoreAccessRights(context, folder); }},
       {[&] {
-         system::ShellAndWait(context.platform.processes, GrantAdminsCommand(folder));
+         system::ShellAndWait(context.platform.processes,
+                              GrantAdminsCommand(ToolsOf(context.platform.system), folder));
          return kGoOn;
        },
        nullptr},

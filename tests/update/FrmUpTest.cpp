@@ -44,9 +44,9 @@ TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
   EXPECT_EQ(lowest, form.Find(L"ProgressBarXP1")->top);
 }
 
-// The installer is never TEMP\Cofrix.exe, where any program of the user (of any user, on
-// Linux) may have put a file beforehand or swap it after the check: it goes into a new
-// folder of its own, and the file started is the one verified, held against changes from
+// The installer is never in TEMP, where any program of the user (of any user, on Linux) may
+// have put a file beforehand or swap it after the check: it goes into a new folder of its
+// own in the work root, and the file started is the one verified, held against changes from
 // its check until the installer has been started.
 TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCode1) {
   PublishInstaller("/setup.exe", installer);
@@ -55,10 +55,10 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
   std::optional<bool> changeableWhenStarted;
   std::vector<std::string> filesWhenStarted;
   onEnd = [&] {
-    filesWhenStarted = FilesInTemp();
+    filesWhenStarted = FilesInWork();
     for (const std::string& name : filesWhenStarted) {
       if (name.ends_with("/Cofrix.exe")) {
-        changeableWhenStarted = test::OthersCanChange(temp.path() / name);
+        changeableWhenStarted = test::OthersCanChange(workRoot.path() / name);
       }
     }
     window.form().Unload();
@@ -68,18 +68,18 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
 
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"O Cofrix será fechado para que a atualização seja feita."});
-  // The planted file, and a new folder with the installer.
-  ASSERT_EQ(filesWhenStarted.size(), 3u);
+  // A new folder with the installer; TEMP holds only the planted file.
+  ASSERT_EQ(filesWhenStarted.size(), 2u);
   std::sort(filesWhenStarted.begin(), filesWhenStarted.end());
   const std::string folder = filesWhenStarted[0];
   EXPECT_TRUE(folder.starts_with("Cofrix-"));
   EXPECT_EQ(filesWhenStarted[1], folder + "/Cofrix.exe");
-  EXPECT_EQ(filesWhenStarted[2], "Cofrix.exe");
-  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path() / folder / "Cofrix.exe"));
+  EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
+  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(workRoot.path() / folder / "Cofrix.exe"));
   EXPECT_EQ(shell.hiddenDocuments, std::vector<std::wstring>{window.InstallerPath()});
   EXPECT_EQ(changeableWhenStarted, false);
   EXPECT_EQ(endedWith, 1);
-  std::ifstream file(temp.path() / folder / "Cofrix.exe", std::ios::binary);
+  std::ifstream file(workRoot.path() / folder / "Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
   std::ifstream planted(temp.path() / "Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
@@ -157,6 +157,7 @@ TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
     EXPECT_EQ(Messages().back(), DownloadFailedMessage());
     EXPECT_FALSE(window.form().IsLoaded());
     EXPECT_TRUE(FilesInTemp().empty());
+    EXPECT_TRUE(FilesInWork().empty());
     EXPECT_TRUE(shell.hiddenDocuments.empty());
     EXPECT_FALSE(endedWith);
   }

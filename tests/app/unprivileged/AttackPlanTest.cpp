@@ -118,7 +118,7 @@ class AttackPlanTest : public testing::Test {
     test::posix::AttackingProcesses processes(
         lockedOut ? static_cast<platform::Processes&>(nothing) : h.host.processes, plan);
     platform::Platform port{files,   h.host.volumes, processes, h.system, h.shell,
-                            h.scopedRegistry, h.time, h.time};
+                            h.scopedRegistry, h.time, h.time, h.work};
     engine::EngineContext context{port, h.state, h.messages, h.progress, h.registry};
     h.messages.shown.clear();
     ProcessCommand(context, prompt, verb + test::WindowsPathOf(scene.FolderNow()));
@@ -148,7 +148,9 @@ class AttackPlanTest : public testing::Test {
   // names, or the batch where it is made.
   bool Allowed(const std::wstring& path) const {
     const std::wstring lower = platform::ToLower(path);
-    std::vector<std::wstring> roots{plain, protectedFolder, test::WindowsPathOf(scene.temp)};
+    // The batch lives in the work root, where the program keeps its own files.
+    std::vector<std::wstring> roots{plain, protectedFolder, test::WindowsPathOf(scene.temp),
+                                    test::WindowsPathOf(h.workRoot.path())};
     for (int number = 1; number < 10; ++number) {
       roots.push_back(plain + L" (" + std::to_wstring(number) + L")");
     }

@@ -101,7 +101,7 @@ class LinkBeforeTheNameIsMade : public test::ForwardingFileSystem {
 void LinkRoads::ProtectWithALinkPutAt(const fs::path& at) {
   LinkBeforeTheNameIsMade files(h.files, at, witness);
   platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
-                          h.shell, h.scopedRegistry, h.time,      h.time};
+                          h.shell, h.scopedRegistry, h.time,      h.time, h.work};
   EngineContext context{port, h.state, h.messages, h.progress, h.registry};
   EXPECT_EQ(ProtectFolder(context, plain), ProtectOutcome::Refused);
   EXPECT_EQ(h.messages.shown, std::vector<std::wstring>{texts::kCannotProtect});

@@ -4,6 +4,9 @@
 //   --cofrix-child exit N       ends with exit code N
 //   --cofrix-child record FILE  writes its full command line, a line feed and the text
 //                               RawCommandLine gives into FILE (UTF-8), and ends with 0
+//   --cofrix-child environment FILE
+//                               writes its current folder and then each entry of its
+//                               environment, a line each, into FILE (UTF-8), and ends with 0
 namespace cofrix::platform::win32::test {
 
 inline constexpr wchar_t kChildSwitch[] = L"--cofrix-child";
