@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -73,23 +74,43 @@ FolderHold HoldHostFolder(const std::string& hostPath, const std::string& openPa
           error::kSuccess};
 }
 
-std::string RouteThroughHeld(const std::string& hostPath) {
+// The innermost held folder at (or only strictly above) the host path, and what is left of
+// the path below it.
+std::optional<std::pair<int, std::string>> InnermostHeld(const std::string& hostPath,
+                                                         bool strictlyAbove) {
   HeldTable& table = Table();
   std::lock_guard lock(table.mutex);
   const Held* innermost = nullptr;
   for (const Held& held : table.folders) {
     const std::string& root = held.hostPath;
+    const bool at = hostPath.size() == root.size() ||
+                    (hostPath.size() == root.size() + 1 && hostPath.back() == '/');
     const bool inside = hostPath.starts_with(root) &&
-                        (hostPath.size() == root.size() || hostPath[root.size()] == '/' ||
-                         root == "/");
-    if (inside && (!innermost || root.size() > innermost->hostPath.size())) innermost = &held;
+                        (at || hostPath[root.size()] == '/' || root == "/");
+    if (inside && !(strictlyAbove && at) &&
+        (!innermost || root.size() > innermost->hostPath.size())) {
+      innermost = &held;
+    }
   }
-  if (!innermost) return hostPath;
+  if (!innermost) return std::nullopt;
   std::string rest = hostPath.substr(innermost->hostPath.size());
+  if (!rest.empty() && rest.front() != '/') rest.insert(rest.begin(), '/');
+  return std::pair{innermost->descriptor, rest};
+}
+
+std::string RouteThroughHeld(const std::string& hostPath) {
+  auto held = InnermostHeld(hostPath, false);
+  if (!held) return hostPath;
   // The folder itself as "." inside it: the descriptor's own name is a link to it.
-  if (rest.empty() || rest == "/") rest = "/.";
-  if (rest.front() != '/') rest.insert(rest.begin(), '/');
-  return DescriptorPath(innermost->descriptor) + rest;
+  const std::string rest = held->second.empty() || held->second == "/" ? "/." : held->second;
+  return DescriptorPath(held->first) + rest;
+}
+
+std::string RouteThroughHeldForChild(const std::string& hostPath) {
+  auto held = InnermostHeld(hostPath, true);
+  if (!held) return hostPath;
+  return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(held->first) +
+         held->second;
 }
 
 std::optional<int> HeldDescriptorAt(const std::string& hostPath) {

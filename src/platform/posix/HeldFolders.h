@@ -23,6 +23,12 @@ FolderHold HoldHostFolder(const std::string& hostPath, const std::string& openPa
 // the path as it is.
 std::string RouteThroughHeld(const std::string& hostPath);
 
+// The path to give a child process for a host path strictly below a held folder: through
+// this process's descriptor of the innermost one ("/proc/PID/fd/N/rest"), so that the child
+// does not follow a link put in that folder's place meanwhile. The path as it is otherwise;
+// the child is to open its last name without following a link.
+std::string RouteThroughHeldForChild(const std::string& hostPath);
+
 // A held folder that stands at exactly this host path, by its descriptor.
 std::optional<int> HeldDescriptorAt(const std::string& hostPath);
 
