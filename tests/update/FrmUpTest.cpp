@@ -163,6 +163,21 @@ TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
   }
 }
 
+// A work root that fails its check is not used: the download fails before it begins.
+TEST_F(FrmUpTest, AWorkRootThatIsNotFitFailsTheDownloadBeforeItBegins) {
+  PublishInstaller("/setup.exe", installer);
+  work.fit = false;
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{DownloadFailedMessage()});
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(FilesInTemp().empty());
+  EXPECT_TRUE(shell.hiddenDocuments.empty());
+  EXPECT_FALSE(endedWith);
+}
+
 TEST_F(FrmUpTest, ASilentServerIsGivenUpAfterThirtySecondsWithoutData) {
   PublishInstaller("/setup.exe", installer);
   server.Serve("/setup.exe.sig", test::Silent());
