@@ -18,6 +18,8 @@ struct WindowsPathParts {
   char drive = 0;  // upper case
   std::vector<std::wstring> names;
   bool trailingSeparator = false;
+  // Also for a name a later ".." takes away: such a path names nothing the program accepts.
+  bool invalidName = false;
 };
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -109,6 +111,8 @@ std::optional<WindowsPathParts> ParseWindowsPath(std::wstring_view path) {
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     std::wstring name(path.substr(position, end - position));
     position = end + 1;
+    parts.invalidName =
+        parts.invalidName || std::any_of(name.begin(), name.end(), IsInvalidInName);
     if (name.empty() || name == L".") continue;
     if (name == L"..") {
       if (!parts.names.empty()) parts.names.pop_back();
@@ -119,12 +123,6 @@ std::optional<WindowsPathParts> ParseWindowsPath(std::wstring_view path) {
     parts.names.push_back(std::move(name));
   }
   return parts;
-}
-
-bool HasInvalidNames(const WindowsPathParts& parts) {
-  return std::any_of(parts.names.begin(), parts.names.end(), [](const std::wstring& name) {
-    return std::any_of(name.begin(), name.end(), IsInvalidInName);
-  });
 }
 
 // A path that names no drive and no root is relative to the current folder; one that names
@@ -144,7 +142,7 @@ std::wstring Completed(std::wstring_view path) {
 
 std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsSpelled) {
   auto parts = ParseWindowsPath(windowsPath);
-  if (!parts || HasInvalidNames(*parts)) return std::nullopt;
+  if (!parts || parts->invalidName) return std::nullopt;
   auto root = DriveRoot(parts->drive);
   if (!root) return std::nullopt;
 

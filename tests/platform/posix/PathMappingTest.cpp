@@ -47,6 +47,7 @@ TEST_F(PathMappingTest, WindowsPathsMapThroughTheirDrive) {
       {L"Dados\\Fotos", std::nullopt},
       {L"C:\\Da*dos", std::nullopt},
       {L"C:\\Da\"dos", std::nullopt},
+      {L"C:\\Da\x01dos\\..\\Dados", std::nullopt},
   };
   for (const MappingCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.windowsPath)));
