@@ -16,8 +16,9 @@ void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lin
 
 // The command line that runs the batch on the target. A target holding a percent sign
 // reaches cmd through the variable kBatchTargetVariable of the child's environment
-// instead, since cmd would expand a variable named inside it.
+// instead, since cmd would expand a variable named inside it. The name is not one of the
+// COFRIX_ variables, which are the outside interface that the Windows program never reads.
 std::wstring AccessBatchCommand(const std::wstring& tempFolder, const std::wstring& target);
-inline const std::wstring kBatchTargetVariable = L"COFRIX_DP_TARGET";
+inline const std::wstring kBatchTargetVariable = L"DP_TARGET";
 
 }  // namespace cofrix::engine

@@ -3,6 +3,8 @@
 # registry key it writes, the registered verbs started the way the shell starts them and
 # answered headless, then a silent uninstall that must take back all of that and nothing
 # else. Usage: tests/e2e/installer.sh <CofrixSetup-version.exe> <version> <build's bin folder>
+# The installed program reads no COFRIX_ variable: the verbs are driven headless through the
+# program's test build (bin/test/Cofrix.exe), put in its place once it has been checked.
 set -euo pipefail
 
 if [ ! -f "$1" ]; then
@@ -12,6 +14,11 @@ fi
 setup=$(realpath "$1")
 version=$2
 bin=$3
+if [ ! -f "$bin/test/Cofrix.exe" ]; then
+  echo "no $bin/test/Cofrix.exe: configure the Windows build with -DCOFRIX_TEST_PROGRAM=ON" >&2
+  exit 1
+fi
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/cofrix-installer.XXXXXX)
 export WINEPREFIX=$work/prefix
@@ -24,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "$0")/checks.sh"
+source "$here/checks.sh"
 
 # Wine's first process starts services that inherit its output: keep them off our pipes.
 quiet_wine() { wine "$@" </dev/null >/dev/null 2>&1; }
@@ -106,6 +113,9 @@ for file in icon1.ico icon2.ico icon3.ico icon4.ico p_click.wav Cofrix.chm; do
 done
 check "the Start menu shortcut exists" \
   test -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cofrix.lnk"
+check "the installed programs name no COFRIX_ variable" \
+  "$here/no-variable-names.sh" "$install_dir/Cofrix.exe" "$install_dir/fileacl.exe"
+cp "$bin/test/Cofrix.exe" "$install_dir/Cofrix.exe"
 
 verbs=(
   "HKCR\\Directory\\shell\\CofrixProteger|Proteger com o Cofrix|\"$program\" (P)%1"

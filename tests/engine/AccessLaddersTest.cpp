@@ -219,7 +219,7 @@ TEST_F(AccessLadders, AFilePlantedAtTheBatchNameIsNeverWhatCmdRuns) {
 
 TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
   EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\100%PATH%&x"),
-            L"cmd /c C:\\TEMP\\dp.bat \"%COFRIX_DP_TARGET%\"");
+            L"cmd /c C:\\TEMP\\dp.bat \"%DP_TARGET%\"");
   EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\a & b ^c"), L"cmd /c C:\\TEMP\\dp.bat \"D:\\a & b ^c\"");
 
   // The variable goes to the child alone: this process's environment never holds it.
