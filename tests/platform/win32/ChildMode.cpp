@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Text.h"
+#include "platform/win32/LibrarySearch.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32SystemInfo.h"
 
@@ -16,6 +17,9 @@ namespace {
 void RunAsChild(std::wstring_view job) {
   constexpr std::wstring_view kExit = L"exit ";
   constexpr std::wstring_view kRecord = L"record ";
+  constexpr std::wstring_view kWait = L"wait";
+  constexpr std::wstring_view kLoad = L"load ";
+  constexpr std::wstring_view kSystemLoad = L"system-load ";
   if (job.starts_with(kExit)) {
     std::wstring code(job.substr(kExit.size()));
     ExitProcess(static_cast<UINT>(std::wcstol(code.c_str(), nullptr, 10)));
@@ -27,6 +31,16 @@ void RunAsChild(std::wstring_view job) {
         Win32FileSystem().WriteAll(std::wstring(job.substr(kRecord.size())), WideToUtf8(report));
     ExitProcess(written ? 0 : 1);
   }
+  if (job.starts_with(kWait)) {
+    Sleep(30000);
+    ExitProcess(0);
+  }
+  const bool restricted = job.starts_with(kSystemLoad);
+  if (restricted || job.starts_with(kLoad)) {
+    if (restricted) LoadLibrariesFromTheSystemFolderOnly();
+    const std::wstring name(job.substr(restricted ? kSystemLoad.size() : kLoad.size()));
+    ExitProcess(LoadLibraryW(name.c_str()) != nullptr ? 1 : 0);
+  }
   ExitProcess(99);
 }
 
@@ -35,6 +49,9 @@ void RunAsChild(std::wstring_view job) {
   std::wstring arguments = Win32SystemInfo().RawCommandLine();
   std::wstring prefix = std::wstring(kChildSwitch) + L" ";
   if (arguments.starts_with(prefix)) RunAsChild(arguments.substr(prefix.size()));
+  wchar_t job[64] = {};
+  const DWORD length = GetEnvironmentVariableW(kChildJobVariable, job, 64);
+  if (length > 0 && length < 64) RunAsChild(std::wstring_view(job, length));
   return true;
 }();
 

@@ -4,8 +4,17 @@
 //   --cofrix-child exit N       ends with exit code N
 //   --cofrix-child record FILE  writes its full command line, a line feed and the text
 //                               RawCommandLine gives into FILE (UTF-8), and ends with 0
+//   --cofrix-child wait ...     stays half a minute, whatever follows, and ends with 0: a
+//                               child still there when the test looks for it
+//   --cofrix-child load NAME    loads the library NAME as any program would, and ends with 1
+//                               when it loaded, 0 when it did not
+//   --cofrix-child system-load NAME  the same once the program's entries' restriction of
+//                               where libraries come from is in force
+// A child whose command line the test does not write (a copy of this program started by
+// its path alone) takes its job from the variable below instead.
 namespace cofrix::platform::win32::test {
 
 inline constexpr wchar_t kChildSwitch[] = L"--cofrix-child";
+inline constexpr wchar_t kChildJobVariable[] = L"CofrixChildJob";
 
 }  // namespace cofrix::platform::win32::test
