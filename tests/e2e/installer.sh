@@ -215,5 +215,33 @@ tree_listing "$drive_c/Dados" >"$work/user-after"
 check "the user's folders, the protected one included, are as before the install" \
   diff -u "$work/user-before" "$work/user-after"
 
+# A folder chosen for the installation (/D=) gets an access list of its own, so that the
+# elevated program's files are not writable by users even where the folder above lets them
+# write. Wine keeps a list only as the mode bits it derives from it, and gives what it makes
+# the mode its server's umask allows: a server with umask 000 stands for a folder above
+# whose list lets everyone write, so that a folder made without a list of its own would be
+# open to all. What Wine cannot show: the owner, the entries for Users and SYSTEM, the
+# protection from inheritance, and that each file inherits the folder's list (Wine gives a
+# new file the umask's mode; the folder, closed to others, is what keeps them out here).
+wineserver -k || true
+wineserver -w || true
+mkdir -p "$drive_c/Compartilhada"
+chmod 777 "$drive_c/Compartilhada"
+no_write_for_others() { (( (8#$(stat -c %a "$1") & 8#002) == 0 )); }
+# /D= takes the rest of the command line unquoted: the folders here hold no blank.
+installs_with_open_umask() { (umask 000 && quiet_wine "$setup" /S "/D=$1"); }
+refused_with_open_umask() { ! installs_with_open_umask "$1"; }
+check "an install into a chosen folder, under one everybody may write, ends with exit code 0" \
+  installs_with_open_umask 'C:\Compartilhada\Cofrix'
+check "the chosen folder holds the program" test -f "$drive_c/Compartilhada/Cofrix/Cofrix.exe"
+check "the chosen folder is closed to other users' writes" \
+  no_write_for_others "$drive_c/Compartilhada/Cofrix"
+# The list would replace that of everything in the folder: one that holds files of the
+# user's is not taken over.
+check "an install into a folder that holds files is refused" \
+  refused_with_open_umask 'C:\Dados'
+tree_listing "$drive_c/Dados" >"$work/user-refused"
+check "the refused folder is left as it was" diff -u "$work/user-before" "$work/user-refused"
+
 echo "$failures failed"
 ((failures == 0))
