@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
   renderer.Feed(L"type segredo\nenter\n");
   forms::Desktop desktop(renderer);
   TimedProcesses processes(host.processes);
-  platform::Platform port{host.files,  host.volumes,  processes,        host.system,
-                          host.shell,  host.registry, desktop.clock(), desktop.events()};
+  platform::Platform port{host.files,    host.volumes,    processes,        host.system,
+                          host.shell,    host.registry,   desktop.clock(), desktop.events(),
+                          host.work};
   ui::FrmProgress progress(desktop, platform::HostSound());
   engine::EngineContext context{port, state, desktop, progress, registry};
   password::FrmSenha prompt(desktop, state, registry);

@@ -61,8 +61,8 @@ std::wstring MarkerText(FuzzedDataProvider& input) {
 struct Context {
   test::FakeSystemInfo system;
   platform::Platform& host = platform::HostPlatform();
-  platform::Platform port{host.files,  host.volumes,  host.processes, system,
-                          host.shell,  host.registry, host.clock,     host.events};
+  platform::Platform port{host.files,  host.volumes,  host.processes, system,     host.shell,
+                          host.registry, host.clock, host.events, host.work};
   common::GlobalState state;
   RecordingMessages messages;
   RecordingProgress progress;

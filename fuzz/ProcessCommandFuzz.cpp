@@ -7,6 +7,7 @@
 #include "app/ProcessCommand.h"
 #include "engine/EngineContext.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/Fuzz.h"
 #include "support/MemoryPorts.h"
 #include "support/RecordingShell.h"
@@ -26,6 +27,7 @@ void Populate(MemoryFileSystem& files) {
        {L"C:", L"C:\\Dados", L"C:\\Dados\\Fotos", L"C:\\Dados\\Fotos\\Viagem", L"C:\\Users",
         L"C:\\Users\\Ana", L"C:\\Users\\Ana\\Desktop", L"C:\\Users\\Ana\\Documents",
         L"C:\\Users\\Ana\\Documents\\Cartas", L"C:\\Users\\Ana\\Videos", L"C:\\Windows",
+        L"C:\\ProgramData", L"C:\\ProgramData\\Cofrix",
         L"D:", L"D:\\Backup"}) {
     files.AddFolder(folder);
   }
@@ -93,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   system.admin = (choices & 0x20) == 0;
   EmptyRegistry emptyRegistry;
   system::clsRegistryAccess registry(emptyRegistry, files);
-  platform::Platform port{files, volumes, processes, system, shell, emptyRegistry, time, time};
+  test::FakeWorkFolders work(files, L"C:\\ProgramData\\Cofrix");
+  platform::Platform port{files, volumes, processes, system, shell, emptyRegistry, time, time, work};
   common::GlobalState state;
   state.OwnerName = L"Ana";
   state.MachineId = L"1234";

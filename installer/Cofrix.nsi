@@ -35,6 +35,12 @@ ManifestDPIAware true
 ; Administrators and SYSTEM full control, Users read and run, for the folder and all it
 ; holds; nothing inherited from the folder above.
 !define INSTALL_FOLDER_SDDL "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FRFX;;;BU)"
+; The work root: where the program keeps the files it makes for itself (the access batch,
+; the update's answer and download), as platform/win32/Win32WorkFolders.cpp names it.
+!define WORK_ROOT "$APPDATA\Cofrix"
+; Owned by the administrators; the access list is protected and grants full control to the
+; administrators and the system alone, passed on to what is made inside.
+!define WORK_ROOT_SECURITY "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)"
 
 Name "Cofrix"
 Caption "Instalação do Cofrix ${VERSION}"
@@ -157,6 +163,18 @@ Section "Cofrix"
   !insertmacro ForEachRuntimeFile InstallFile
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
+  ; Made with its access list from the start, so that there is no moment in which another
+  ; program could use it. A folder that stands there already is left as it is: the program
+  ; checks it before every use and does not use one that fails.
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${WORK_ROOT_SECURITY}", i 1, *p .r0, p 0) i .r1'
+  ${If} $1 != 0
+    ; SECURITY_ATTRIBUTES: its length, padding, the descriptor, no inheritance, padding.
+    System::Call '*(i 24, i 0, p r0, i 0, i 0) p .r2'
+    System::Call 'kernel32::CreateDirectoryW(w "${WORK_ROOT}", p r2) i .r3'
+    System::Free $2
+    System::Call 'kernel32::LocalFree(p r0)'
+  ${EndIf}
+
   ; The program takes the folder literally after a verb: no quotes there. The open action
   ; quotes it, so that a locked folder is unprotected (and then opened).
   !insertmacro WriteVerb "${PROTECT_VERB}" "Proteger com o Cofrix" '"$INSTDIR\Cofrix.exe" (P)%1'
@@ -221,5 +239,7 @@ Section "Uninstall"
   !insertmacro ForEachRuntimeFile RemoveFile
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
+  ; Only when empty: a work folder in use stays.
+  RMDir "${WORK_ROOT}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -145,8 +145,8 @@ run_sanitize() {
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   run_suite "Linux build with sanitizers" build/sanitize -LE unprivileged
   # Each of the recovery test's trials starts a few checked processes: a sixth of them is
-  # enough to look for memory faults.
-  COFRIX_RECOVERY_TRIALS=50 run_unprivileged_suites build/sanitize
+  # enough to look for memory faults, and so is one tree for each walk of the attack plan.
+  COFRIX_RECOVERY_TRIALS=50 COFRIX_ATTACK_TREES=1 run_unprivileged_suites build/sanitize
 }
 
 # Every fuzzing harness for half a minute: one result a harness, failed when it found

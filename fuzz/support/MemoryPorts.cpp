@@ -232,10 +232,32 @@ std::unique_ptr<platform::HeldFile> MemoryFileSystem::CreateNewHeld(const std::w
   return std::make_unique<MemoryHeldFile>(path, std::string(bytes));
 }
 
-// No harness makes one.
+namespace {
+
+class MemoryPrivateFolder : public platform::PrivateFolder {
+ public:
+  explicit MemoryPrivateFolder(std::wstring path) : path_(std::move(path)) {}
+  const std::wstring& path() const override { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+}  // namespace
+
+// Named by a count: a harness run is to repeat itself exactly.
 std::unique_ptr<platform::PrivateFolder> MemoryFileSystem::CreatePrivateFolder(
-    const std::wstring&) {
-  return nullptr;
+    const std::wstring& parent) {
+  const std::wstring path = parent + L"\\Cofrix-" + std::to_wstring(++privateFolders_);
+  if (CreateFolder(path) != platform::error::kSuccess) return nullptr;
+  return std::make_unique<MemoryPrivateFolder>(path);
+}
+
+platform::FolderHold MemoryFileSystem::HoldFolder(const std::wstring& path) {
+  const Entry* entry = Lookup(path);
+  if (entry == nullptr) return {nullptr, kFileNotFound};
+  if (!entry->folder) return {nullptr, platform::error::kDirectory};
+  return {std::make_unique<platform::HeldFolder>(), platform::error::kSuccess};
 }
 
 uint32_t EmptyRegistry::OpenKey(platform::RegHandle, const std::string&, uint32_t,
@@ -278,7 +300,7 @@ std::optional<uint32_t> AclProcesses::RunHiddenAndWait(const platform::ChildStar
 void AclProcesses::Apply(const std::wstring& commandLine) {
   commandLines.push_back(commandLine);
   auto words = platform::posix::SplitCommandLine(commandLine);
-  if (words.size() < 4 || platform::ToUpper(words[0]) != L"FILEACL") return;
+  if (words.size() < 4 || !platform::ToUpper(words[0]).ends_with(L"\\FILEACL.EXE")) return;
   const std::wstring action = platform::ToUpper(words[2]);
   if (action == L"/D") {
     files_.Lock(words[1], true);

@@ -51,6 +51,8 @@ class MemoryFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
                                                     std::string_view bytes) override;
   std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(const std::wstring& parent) override;
+  // Nothing else changes the tree, so a hold only checks what stands at the path.
+  platform::FolderHold HoldFolder(const std::wstring& path) override;
 
  private:
   const Entry* Lookup(const std::wstring& path) const;
@@ -59,6 +61,7 @@ class MemoryFileSystem : public platform::FileSystem {
   uint32_t ParentAllowsChange(const std::wstring& path) const;
 
   std::map<std::wstring, Entry> entries_;
+  int privateFolders_ = 0;
 };
 
 // Holds no key: every call fails as for a missing key.
@@ -76,8 +79,9 @@ class EmptyRegistry : public platform::Registry {
   uint32_t SetValue(platform::RegHandle, const std::string&, const platform::RegValue&) override;
 };
 
-// The access-list tool as the engine relies on it, in the memory tree: /D locks the folder,
-// a grant to anyone but the administrators opens it. Any other command does nothing.
+// The access-list tool (named by its full path) as the engine relies on it, in the memory
+// tree: /D locks the folder, a grant to anyone but the administrators opens it. Any other
+// command does nothing.
 class AclProcesses : public platform::Processes {
  public:
   explicit AclProcesses(MemoryFileSystem& files) : files_(files) {}

@@ -55,8 +55,8 @@ class Session {
         renderer_(std::move(chosen.renderer)),
         headless_(chosen.headless),
         desktop_(*renderer_),
-        port_{host.files,  host.volumes,  host.processes,  host.system,
-              host.shell,  host.registry, desktop_.clock(), desktop_.events()} {}
+        port_{host.files,  host.volumes,  host.processes,  host.system,     host.shell,
+              host.registry, desktop_.clock(), desktop_.events(), host.work} {}
 
   // Each file by name, on standard error and in a message box.
   void ReportDamagedRegistry(const std::vector<std::string>& files) {
@@ -115,7 +115,7 @@ class Session {
  private:
   update::UpdateWindowContext UpdateContext() {
     if (!http_) http_ = platform::CreateHttpDownloads();
-    return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events},
+    return {{*http_, port_.files, port_.system, registry_, port_.clock, port_.events, port_.work},
             host_.shell,
             update::ProgramUpdateSettings(port_.system),
             kProgramVersion,

@@ -46,18 +46,15 @@ std::optional<std::wstring> Normalise(EngineContext& context, std::wstring argum
   return argument;
 }
 
-// What stands at a path as far as a request goes: a file is no folder at all, and a link
+// The folder a request works on is opened once and held until the request ends, so that
+// its path keeps naming the folder that was checked. A file is no folder at all, and a link
 // or junction is never taken for the folder it leads to (its rename, marker, moves and
 // access lists would land on that folder, under a name that is not its own).
 enum class FolderKind { Missing, Link, Folder };
 
-FolderKind KindOf(platform::FileSystem& files, const std::wstring& path) {
-  const auto attributes = files.GetAttributes(path);
-  if (!common::PathExists(files, path) || !attributes ||
-      !(*attributes & platform::attr::kDirectory)) {
-    return FolderKind::Missing;
-  }
-  return *attributes & platform::attr::kReparsePoint ? FolderKind::Link : FolderKind::Folder;
+FolderKind KindOf(const platform::FolderHold& hold) {
+  if (hold.held) return FolderKind::Folder;
+  return hold.error == platform::error::kStoppedOnLink ? FolderKind::Link : FolderKind::Missing;
 }
 
 std::wstring MarkerValue(platform::FileSystem& files, const std::wstring& ini,
@@ -79,7 +76,8 @@ void Unprotect(EngineContext& context, forms::PasswordPrompt& prompt, const std:
   if (!prompt.Show(forms::PromptSkin::Unprotect)) return;
 
   context.progress.Show();
-  const FolderKind kind = KindOf(files, folder);
+  const platform::FolderHold hold = files.HoldFolder(folder);
+  const FolderKind kind = KindOf(hold);
   if (kind != FolderKind::Folder) {
     context.messages.Show(kind == FolderKind::Link ? texts::CannotUnprotectLink(folder)
                                                    : texts::CannotUnprotectMissing(folder));
@@ -121,7 +119,8 @@ void Protect(EngineContext& context, forms::PasswordPrompt& prompt, const std::w
     const std::wstring videos = ReplaceEvery(folder, L"vídeos", L"videos");
     if (common::PathExists(files, videos)) folder = videos;
   }
-  const FolderKind kind = KindOf(files, folder);
+  const platform::FolderHold hold = files.HoldFolder(folder);
+  const FolderKind kind = KindOf(hold);
   if (kind != FolderKind::Folder) {
     Refuse(context, kind == FolderKind::Link ? texts::CannotProtectLink(folder)
                                              : texts::CannotProtectMissing(folder));

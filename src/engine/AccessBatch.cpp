@@ -21,34 +21,40 @@ std::string BatchContent(const std::vector<std::wstring>& lines) {
 
 }  // namespace
 
-std::wstring AccessBatchCommand(const std::wstring& tempFolder, const std::wstring& target) {
+std::wstring AccessBatchCommand(const ToolPaths& tools, const std::wstring& batch,
+                                const std::wstring& target) {
   const std::wstring argument = NeedsIndirection(target)
                                     ? L"\"%" + kBatchTargetVariable + L"%\""
                                     : QuotedArgument(target);
-  return L"cmd /c " + tempFolder + L"\\dp.bat " + argument;
+  return QuotedArgument(tools.cmd) + L" /d /v:off /s /c \"" + QuotedArgument(batch) + L" " +
+         argument + L"\"";
 }
 
-void RunAccessBatch(EngineContext& context, const std::vector<std::wstring>& lines,
+// A work folder or batch file that cannot be made is a command that did not start.
+void RunAccessBatch(EngineContext& context, const std::optional<std::vector<std::wstring>>& lines,
                     const std::wstring& target, int eventPasses) {
   auto& platform = context.platform;
-  const std::wstring temp =
-      system::GetShortPath(platform.volumes, platform.system.Environment(L"TEMP"));
-  const std::wstring batch = temp + L"\\dp.bat";
-  // Whatever stands at the name goes first, left by a run cut short or put there by another
-  // program; the file cmd runs is then the one written here, held from its creation until
-  // cmd has ended. A name that cannot be made this file's is a command that did not start.
-  platform.files.RemoveFile(batch);
+  std::unique_ptr<platform::PrivateFolder> folder =
+      lines ? platform.work.CreateWorkFolder() : nullptr;
+  const std::wstring folderPath = folder ? folder->path() : std::wstring();
+  const std::wstring batch = folderPath + L"\\dp.bat";
   std::unique_ptr<platform::HeldFile> held =
-      platform.files.CreateNewHeld(batch, BatchContent(lines));
+      folder ? platform.files.CreateNewHeld(batch, BatchContent(*lines)) : nullptr;
   if (held) {
     std::vector<platform::EnvironmentVariable> added;
     if (NeedsIndirection(target)) added.push_back({kBatchTargetVariable, target});
-    system::ShellAndWait(platform.processes, AccessBatchCommand(temp, target), added);
+    system::ShellAndWait(platform.processes,
+                         AccessBatchCommand(ToolsOf(platform.system), batch, target), added);
   }
   for (int pass = 0; pass < eventPasses; ++pass) platform.events.ProcessPendingEvents();
-  if (!held) return;
-  held.reset();
-  platform.files.RemoveFile(batch);
+  if (held) {
+    held.reset();
+    platform.files.RemoveFile(batch);
+  }
+  if (folder) {
+    folder.reset();
+    platform.files.RemoveFolder(folderPath);
+  }
 }
 
 }  // namespace cofrix::engine

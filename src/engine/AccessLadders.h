@@ -12,11 +12,13 @@ namespace cofrix::engine {
 bool UnlockProtectedFolder(EngineContext& context, const std::wstring& folder);
 
 // Gives the content folder its access back, moves its entries up into the folder and
-// removes it when it is empty. False when the content folder can still be seen afterwards:
-// some of the user's entries may still lie in it.
+// removes it when it is empty. False when the content folder can still be seen afterwards
+// (some of the user's entries may still lie in it), and when a link or a file stands at its
+// name: nothing is then granted or moved.
 bool RestoreAccessRights(EngineContext& context, const std::wstring& folder);
 
-// Gives full access to every subfolder whose name ends with a no-break space.
+// Gives full access to every subfolder whose name ends with a no-break space; a link of
+// such a name is left alone.
 void GrantMarkedSubfolders(EngineContext& context, const std::wstring& folder);
 
 }  // namespace cofrix::engine

@@ -8,17 +8,21 @@ std::wstring QuotedArgument(const std::wstring& path) {
   return L"\"" + path + std::wstring(trailing, L'\\') + L"\"";
 }
 
-std::wstring GrantAdminsCommand(const std::wstring& folder) {
-  return L"fileacl " + QuotedArgument(folder) + L" /S Administradores:F /NOPROPAGATE";
+std::wstring GrantAdminsCommand(const ToolPaths& tools, const std::wstring& folder) {
+  return QuotedArgument(tools.fileacl) + L" " + QuotedArgument(folder) +
+         L" /S Administradores:F /NOPROPAGATE";
 }
 
-std::wstring DenyGroupCommand(const std::wstring& folder, const std::wstring& group) {
-  return L"fileacl " + QuotedArgument(folder) + L" /D " + group + L":RXWDOPU /NOPROPAGATE";
+std::wstring DenyGroupCommand(const ToolPaths& tools, const std::wstring& folder,
+                              const std::wstring& group) {
+  return QuotedArgument(tools.fileacl) + L" " + QuotedArgument(folder) + L" /D " + group +
+         L":RXWDOPU /NOPROPAGATE";
 }
 
-std::wstring DirectGrantCommand(const std::wstring& folder, const std::wstring& group,
-                                const std::wstring& rightsSuffix) {
-  return L"fileacl " + QuotedArgument(folder) + L" /S " + group + rightsSuffix;
+std::wstring DirectGrantCommand(const ToolPaths& tools, const std::wstring& folder,
+                                const std::wstring& group, const std::wstring& rightsSuffix) {
+  return QuotedArgument(tools.fileacl) + L" " + QuotedArgument(folder) + L" /S " + group +
+         rightsSuffix;
 }
 
 }  // namespace cofrix::engine

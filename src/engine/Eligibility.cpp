@@ -46,11 +46,24 @@ bool IsSystemFolder(EngineContext& context, const std::wstring& p) {
   return !userProfile.empty() && p == userProfile;
 }
 
+// The rules judge the folder's normal full form: "C:\Users\u\..\..\Windows\x",
+// "C:/Windows//x" and "C:\Users\u\Documents." name the same folders as their normal forms
+// and fall under the same rules. A drive named alone ("D:", what the shell's "D:\" becomes
+// once its last backslash is cut) is judged as it is, since its full form would be the
+// drive's current folder. A separator that ends the full form goes, but a drive's root
+// keeps its own.
+std::wstring NormalForm(platform::Volumes& volumes, const std::wstring& folder) {
+  if (folder.size() == 2 && folder[1] == L':') return folder;
+  std::wstring full = volumes.FullPathName(folder);
+  if (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  return full;
+}
+
 }  // namespace
 
 bool CheckFolderEligibility(EngineContext& context, const std::wstring& folder) {
   auto& system = context.platform.system;
-  const std::wstring p = platform::ToLower(folder);
+  const std::wstring p = platform::ToLower(NormalForm(context.platform.volumes, folder));
   const std::wstring personal = system::GetSpecialFolderPath(system, csidl::kPersonal);
 
   for (int inside : {csidl::kDesktopDirectory, csidl::kCommonDesktopDirectory, csidl::kPersonal}) {

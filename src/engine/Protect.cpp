@@ -8,6 +8,7 @@
 #include "engine/AccessLadders.h"
 #include "engine/CommandLines.h"
 #include "engine/EngineTexts.h"
+#include "engine/Marker.h"
 #include "engine/ProtectedLook.h"
 #include "system/CommandRunner.h"
 
@@ -47,7 +48,7 @@ bool TryDeny(EngineContext& context, const std::wstring& folder, const DenyAttem
       attempt.alternativeGroup ? context.state.EveryoneGroupAlt : context.state.EveryoneGroup;
   const std::wstring path =
       attempt.shortPath ? system::GetShortPath(platform.volumes, folder) : folder;
-  const std::wstring command = DenyGroupCommand(path, group);
+  const std::wstring command = DenyGroupCommand(ToolsOf(platform.system), path, group);
   if (attempt.waitForExitCode) {
     system::RunAndWait(platform.processes, command);
   } else {
@@ -81,6 +82,25 @@ ProtectOutcome RunInOrder(EngineContext& context, const std::vector<ProtectStep>
   return ProtectOutcome::Locked;
 }
 
+// The content folder's name is taken when a link or a file has it, or anything at all while
+// the folder is not protected yet: locking would then report a protect that hid nothing, and
+// an unprotect would move in what the name leads to. A folder protected already keeps its
+// content folder, and a second protection moves nothing.
+bool ContentFolderNameTaken(EngineContext& context, const std::wstring& folder) {
+  auto& files = context.platform.files;
+  const std::wstring protectedPath = ProtectedPathOf(context, folder);
+  const std::wstring content =
+      folder + L"\\" + common::LastPathComponent(protectedPath) + L"\u00A0";
+  if (!common::PathExists(files, content)) return false;
+  const bool protectedAlready =
+      protectedPath == folder &&
+      (HasProtectedSuffix(folder) || HasShortcutClsid(files, folder + L"\\desktop.ini"));
+  if (!protectedAlready) return true;
+  const auto attributes = files.GetAttributes(content);
+  return !attributes || !(*attributes & platform::attr::kDirectory) ||
+         (*attributes & platform::attr::kReparsePoint);
+}
+
 }  // namespace
 
 int16_t MakeFolder(platform::FileSystem& files, const std::wstring& folder) {
@@ -88,19 +108,35 @@ int16_t MakeFolder(platform::FileSystem& files, const std::wstring& folder) {
   return error == platform::error::kSuccess ? 1 : static_cast<int16_t>(error);
 }
 
-void MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
+bool MoveIntoContentFolder(EngineContext& context, const std::wstring& folder) {
   auto& platform = context.platform;
   const std::wstring name = common::LastPathComponent(folder);
-  if (name.empty()) return;
+  if (name.empty()) return true;
   const std::wstring contentName = name + L"\u00A0";
   const std::wstring content = folder + L"\\" + contentName;
-  if (MakeFolder(platform.files, content) != 1) return;
+  if (MakeFolder(platform.files, content) != 1) {
+    // One there already is a second protection's, and nothing moves; a link or a file at
+    // the name was refused before the folder was renamed, and one put there since is
+    // refused now, before the protect is taken as done.
+    return platform.files.HoldFolder(content).held != nullptr;
+  }
+  // Held from here on: what the entries move into and what is locked is the folder just
+  // made, even if another program puts a link at its name.
+  const platform::FolderHold hold = platform.files.HoldFolder(content);
+  if (!hold.held) {
+    // Removing by name takes away an empty folder, never a link's target.
+    platform.files.RemoveFolder(content);
+    return false;
+  }
 
   platform.files.MoveContents(folder, content, {contentName, L"desktop.ini"});
   using namespace platform::attr;
   platform.files.SetAttributes(content, kReadOnly | kHidden | kSystem);
-  system::ShellAndWait(platform.processes, GrantAdminsCommand(content));
-  system::ShellAndWait(platform.processes, DenyGroupCommand(content, context.state.EveryoneGroup));
+  const ToolPaths tools = ToolsOf(platform.system);
+  system::ShellAndWait(platform.processes, GrantAdminsCommand(tools, content));
+  system::ShellAndWait(platform.processes,
+                       DenyGroupCommand(tools, content, context.state.EveryoneGroup));
+  return true;
 }
 
 ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& requested) {
@@ -108,19 +144,27 @@ ProtectOutcome ProtectFolder(EngineContext& context, const std::wstring& request
   std::wstring folder = requested;  // its protected path once it has one
   const std::vector<ProtectStep> steps{
       {[&]() -> StepResult {
+         if (ContentFolderNameTaken(context, folder)) {
+           return Stop{ProtectOutcome::Refused, texts::kCannotProtect};
+         }
+         return kGoOn;
+       },
+       nullptr},
+      {[&]() -> StepResult {
          if (auto refusal = TakeProtectedLook(context, folder)) {
            return Stop{ProtectOutcome::Refused, *refusal};
          }
          return kGoOn;
        },
        [&] { GivePlainLookBack(context, folder); }},
-      {[&] {
-         MoveIntoContentFolder(context, folder);
-         return kGoOn;
+      {[&]() -> StepResult {
+         if (MoveIntoContentFolder(context, folder)) return kGoOn;
+         return Stop{ProtectOutcome::Refused, texts::kCannotProtect};
        },
        [&] { RestoreAccessRights(context, folder); }},
       {[&] {
-         system::ShellAndWait(context.platform.processes, GrantAdminsCommand(folder));
+         system::ShellAndWait(context.platform.processes,
+                              GrantAdminsCommand(ToolsOf(context.platform.system), folder));
          return kGoOn;
        },
        nullptr},

@@ -10,12 +10,21 @@ namespace {
 
 constexpr int32_t kFirstVersionWithSuffix = 6;
 
+bool TakesSuffix(EngineContext& context) {
+  const system::ClsOPSYS version(context.platform.system, context.registry);
+  return version.MajorVersion() >= kFirstVersionWithSuffix;
+}
+
 }  // namespace
+
+std::wstring ProtectedPathOf(EngineContext& context, const std::wstring& folder) {
+  if (!TakesSuffix(context) || HasProtectedSuffix(folder)) return folder;
+  return folder + kProtectedSuffix;
+}
 
 std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstring& folder) {
   auto& files = context.platform.files;
-  const system::ClsOPSYS version(context.platform.system, context.registry);
-  if (version.MajorVersion() < kFirstVersionWithSuffix) {
+  if (!TakesSuffix(context)) {
     if (!WriteMarker(context, folder) && !common::PathExists(files, folder + L"\\desktop.ini")) {
       return texts::kCannotProtect;
     }
@@ -27,8 +36,9 @@ std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstri
   }
   const std::wstring suffixed = folder + kProtectedSuffix;
   if (common::PathExists(files, suffixed)) return texts::kProtectedNameTaken;
-  common::RenamePath(files, folder, suffixed);
-  if (!common::PathExists(files, suffixed)) return texts::kCannotProtect;
+  // Only a rename that happened makes the protected name this folder's: what stands there
+  // after one that failed was put there by another program since the check above.
+  if (!common::RenamePath(files, folder, suffixed)) return texts::kCannotProtect;
   folder = suffixed;
   WriteMarker(context, folder);
   return std::nullopt;

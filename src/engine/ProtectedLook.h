@@ -13,6 +13,9 @@ namespace cofrix::engine {
 // new path; otherwise the message that refuses the request, with nothing to undo.
 std::optional<std::wstring> TakeProtectedLook(EngineContext& context, std::wstring& folder);
 
+// The path the folder will have once protected: with the suffix from major version 6 on.
+std::wstring ProtectedPathOf(EngineContext& context, const std::wstring& folder);
+
 // The plain name back, when the folder has the suffix and the rename succeeds, then the
 // marker gone and a former desktop.ini back.
 void GivePlainLookBack(EngineContext& context, const std::wstring& folder);

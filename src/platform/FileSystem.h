@@ -31,10 +31,12 @@ constexpr uint32_t kInvalidHandle = 6;
 constexpr uint32_t kNotReady = 21;
 constexpr uint32_t kSharingViolation = 32;
 constexpr uint32_t kFileExists = 80;
+constexpr uint32_t kDirectory = 267;  // the name is not a folder's
 constexpr uint32_t kInvalidName = 123;
 constexpr uint32_t kAlreadyExists = 183;
 constexpr uint32_t kMoreData = 234;
 constexpr uint32_t kNoMoreItems = 259;
+constexpr uint32_t kStoppedOnLink = 681;  // the name is a link, which is not followed
 }  // namespace error
 
 struct DirEntry {
@@ -79,6 +81,25 @@ class PrivateFolder {
  public:
   virtual ~PrivateFolder() = default;
   virtual const std::wstring& path() const = 0;
+};
+
+// A folder a request works on, opened once without following a link and held until the
+// holder is destroyed, so that its path names that same folder meanwhile, whatever other
+// programs do: on Windows nobody else can rename or delete it or a folder above it; on Linux,
+// which cannot keep others from renaming, every path at or below it that this program uses is
+// looked up through the held descriptor. The program's own Move of the folder keeps the hold
+// and fails, undone, when what it renamed turns out not to be the held folder.
+class HeldFolder {
+ public:
+  virtual ~HeldFolder() = default;
+};
+
+// What holding a folder gave: the hold, or why there is none (kFileNotFound or kPathNotFound
+// when nothing is there, kStoppedOnLink for a link or any reparse point, kDirectory for a
+// file, or the system's error).
+struct FolderHold {
+  std::unique_ptr<HeldFolder> held;
+  uint32_t error = error::kSuccess;
 };
 
 class FileSystem {
@@ -153,6 +174,8 @@ class FileSystem {
   // or the file cannot be written.
   virtual std::unique_ptr<HeldFile> CreateNewHeld(const std::wstring& path,
                                                   std::string_view bytes) = 0;
+  // Opens and holds the folder itself, never what a link at its path leads to.
+  virtual FolderHold HoldFolder(const std::wstring& path) = 0;
   // Makes a new private folder with a name of its own inside parent; null when it cannot.
   virtual std::unique_ptr<PrivateFolder> CreatePrivateFolder(const std::wstring& parent) = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/Volumes.h"
+#include "platform/WorkFolders.h"
 
 namespace cofrix::platform {
 
@@ -20,6 +21,7 @@ struct Platform {
   Registry& registry;
   Clock& clock;
   EventPump& events;
+  WorkFolders& work;
 };
 
 // The running system's port, created on first use and kept for the process.

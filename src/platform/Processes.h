@@ -1,7 +1,9 @@
 #pragma once
-// Child processes started from Windows command lines. The first word names the program;
-// it is looked up beside our own program, in the system folders and on the search path,
-// never in the current folder.
+// Child processes started from Windows command lines. The program runs elevated on Windows,
+// so nothing of a child's start is left to the user's programs: the first word names the
+// program by its full path (a Windows path; on Linux an absolute host path too) and nothing
+// is searched, not PATH, not the current folder; the child's environment is built, not
+// inherited; its current folder is the system folder (on Linux "/").
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +17,11 @@ struct EnvironmentVariable {
   bool operator==(const EnvironmentVariable&) const = default;
 };
 
-// A child to start: its command line, and variables it gets on top of this process's
-// environment, each replacing one of the same name. This process's environment stays as
-// it is.
+// A child to start: its command line, and variables passed to it as data. The child's
+// environment is made of the system's own variables (PATH the system folders and our
+// program's folder; SystemRoot, windir, SystemDrive and ComSpec on Windows; the drive
+// mapping on Linux, which our own tools read) and these, each replacing one of the same
+// name. This process's environment stays as it is and is never handed on.
 struct ChildStart {
   std::wstring commandLine;
   std::vector<EnvironmentVariable> addedEnvironment = {};

@@ -14,6 +14,13 @@ struct OsVersionRecord {
   std::wstring servicePack;
 };
 
+// The account this process runs as.
+struct AccountName {
+  std::wstring domain;
+  std::wstring user;
+  bool operator==(const AccountName&) const = default;
+};
+
 class SystemInfo {
  public:
   virtual ~SystemInfo() = default;
@@ -30,6 +37,11 @@ class SystemInfo {
   virtual std::wstring OwnerName() = 0;
   // Everything after the program's name on the command line, unparsed.
   virtual std::wstring RawCommandLine() = 0;
+  // The account of this process's own token, never the environment (USERNAME and
+  // USERDOMAIN are whatever the user's programs set): on Windows its user's name and domain
+  // as LookupAccountSid gives them, on Linux the effective user's login name and the host
+  // name in upper case. Empty names when the system cannot tell.
+  virtual AccountName ProcessAccount() = 0;
 };
 
 }  // namespace cofrix::platform

@@ -31,6 +31,11 @@ class Volumes {
   virtual uint32_t DriveType(const std::wstring& root) = 0;
   // The 8.3 form of an existing path; empty when the system has none for it.
   virtual std::wstring ShortPathName(const std::wstring& longPath) = 0;
+  // The normal full form of a path, as GetFullPathNameW makes it without looking at the
+  // disk: "/" as "\", repeated separators as one, "." and ".." resolved, the periods and
+  // blanks that end the last name dropped, a relative path completed from the current
+  // folder. The path as given when it has no such form.
+  virtual std::wstring FullPathName(const std::wstring& path) = 0;
 };
 
 }  // namespace cofrix::platform

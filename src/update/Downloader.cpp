@@ -1,6 +1,7 @@
 #include "update/Downloader.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -94,13 +95,15 @@ std::wstring DL::PastaTemp() {
 std::wstring DL::GetConteudo(const std::wstring& sWWWFile, const std::wstring& sID,
                              int32_t TimeOut) {
   if (running) return {};
-  const std::wstring target = PastaTemp() + kTextTarget;
-  // A file left by an earlier run must not pass for this answer.
-  context.files.RemoveFile(target);
+  std::unique_ptr<platform::PrivateFolder> folder = context.work.CreateWorkFolder();
+  if (!folder) return {};
+  const std::wstring folderPath = folder->path();
+  const std::wstring target = folderPath + L"\\" + kTextTarget;
   RunRead(sWWWFile, target, sID, TimeOut, nullptr);
-  if (timedOutMark) return {};
-  std::wstring text = ReadTextFile(target);
+  std::wstring text = timedOutMark ? std::wstring() : ReadTextFile(target);
   context.files.RemoveFile(target);
+  folder.reset();
+  context.files.RemoveFolder(folderPath);
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "platform/SystemInfo.h"
+#include "platform/WorkFolders.h"
 #include "system/RegistryAccess.h"
 
 namespace cofrix::update {
@@ -28,6 +29,8 @@ struct DownloaderContext {
   system::clsRegistryAccess& registry;
   platform::Clock& clock;
   platform::EventPump& events;
+  // Where the program's own files go: the answer of GetConteudo, the installer's download.
+  platform::WorkFolders& work;
 };
 
 namespace read_status {
@@ -49,7 +52,9 @@ class DL final : public platform::HttpEvents {
   // The temporary folder, ending in a backslash.
   std::wstring PastaTemp();
   // The body, each line followed by CR LF; empty when nothing came in time, or at once when
-  // the control is busy with another read.
+  // the control is busy with another read or no work folder can be made. It is read into
+  // "temp01.dat" in a work folder of its own, never in TEMP, where another program (on
+  // Linux, another user) could put an answer of its choosing.
   std::wstring GetConteudo(const std::wstring& sWWWFile, const std::wstring& sID = L"Id",
                            int32_t TimeOut = 8);
   // A read_status: complete only when every announced byte arrived and the file is at

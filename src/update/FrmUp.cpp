@@ -64,10 +64,10 @@ void FrmUp::RunDownload() {
   // Lets the window be drawn before the download holds the program.
   form_.desktop().DoEvents();
   platform::FileSystem& files = context_.downloads.files;
-  // TEMP is open to every program of the user (of every user, on Linux): the installer is
-  // downloaded into a folder of its own that no other program can write.
-  std::unique_ptr<platform::PrivateFolder> folder =
-      files.CreatePrivateFolder(context_.downloads.system.Environment(L"TEMP"));
+  // TEMP and every folder above it are open to every program of the user (of every user,
+  // on Linux): the installer is downloaded into a work folder of its own that no other
+  // program can write, in a root that no other program can redirect.
+  std::unique_ptr<platform::PrivateFolder> folder = context_.downloads.work.CreateWorkFolder();
   if (!folder) return Fail(texts::kDownloadFailed);
   installerPath_ = update::InstallerPath(folder->path(), context_.title);
   // Held from its check until the process ends, and started by the path of what the handle

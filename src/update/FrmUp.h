@@ -30,8 +30,8 @@ class FrmUp {
 
   forms::Form& form() { return form_; }
   const ProgressBarXP& progressBar() const { return progressBar_; }
-  // Once the download has begun: a new private folder in TEMP, a backslash, the title
-  // without blanks and ".exe"; empty before.
+  // Once the download has begun: a new work folder (platform/WorkFolders.h), a backslash,
+  // the title without blanks and ".exe"; empty before.
   const std::wstring& InstallerPath() const { return installerPath_; }
 
  private:

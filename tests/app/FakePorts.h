@@ -48,6 +48,7 @@ class FixedVolumes : public platform::Volumes {
   }
   uint32_t DriveType(const std::wstring&) override { return platform::drive::kFixed; }
   std::wstring ShortPathName(const std::wstring&) override { return L""; }
+  std::wstring FullPathName(const std::wstring& path) override { return path; }
 };
 
 }  // namespace cofrix::test::appfakes

@@ -83,7 +83,7 @@ class InjectedFailure : public testing::Test {
     test::FailingFileSystem files(h.files, plan);
     test::FailingProcesses processes(h.processes, plan);
     platform::Platform port{files,   h.host.volumes, processes, h.system, h.shell,
-                            h.scopedRegistry, h.time, h.time};
+                            h.scopedRegistry, h.time, h.time,      h.work};
     engine::EngineContext context{port, h.state, h.messages, h.progress, h.registry};
     h.messages.shown.clear();
     ProcessCommand(context, prompt, verb + test::WindowsPathOf(WhereIs()));

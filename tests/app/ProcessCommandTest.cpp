@@ -245,6 +245,9 @@ class VolumesAnswering : public platform::Volumes {
   std::wstring ShortPathName(const std::wstring& path) override {
     return inner_.ShortPathName(path);
   }
+  std::wstring FullPathName(const std::wstring& path) override {
+    return inner_.FullPathName(path);
+  }
   std::vector<std::wstring> queried;
 
  private:
@@ -268,7 +271,7 @@ TEST_F(ProcessCommandTest, AFailedProtectOnAVolumeWithoutAccessListsAsksForNtfs)
     SCOPED_TRACE(testCase.name);
     VolumesAnswering volumes(h.host.volumes, testCase.answer);
     platform::Platform port{h.files,          volumes, h.processes, h.system, h.shell,
-                            h.scopedRegistry, h.time,  h.time};
+                            h.scopedRegistry, h.time,  h.time,      h.work};
     engine::EngineContext context{port, h.state, h.messages, h.progress, h.registry};
     h.messages.shown.clear();
     ProcessCommand(context, prompt, L"(P)" + fotos);

@@ -54,7 +54,7 @@ class Startup : public ::testing::Test {
   test::ScopedRegistry scoped_{backing_.registry(), backing_.scope()};
   system::clsRegistryAccess registry_{scoped_, host_.files};
   platform::Platform port_{files_, volumes_, host_.processes, system_, shell_,
-                           scoped_, host_.clock, host_.events};
+                           scoped_, host_.clock, host_.events, host_.work};
 };
 
 // The identity of this PC and its owner are read when a request first needs them, once.

@@ -113,6 +113,10 @@ for file in icon1.ico icon2.ico icon3.ico icon4.ico p_click.wav Cofrix.chm; do
 done
 check "the Start menu shortcut exists" \
   test -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cofrix.lnk"
+# Wine keeps an access list as Unix mode bits: one for the administrators and the system
+# alone is mode 0750, as the program also makes it, and nothing for other users.
+check "the work root exists, open to the administrators and the system alone" \
+  test "$(stat -c %a "$drive_c/ProgramData/Cofrix")" = 750
 check "the installed programs name no COFRIX_ variable" \
   "$here/no-variable-names.sh" "$install_dir/Cofrix.exe" "$install_dir/fileacl.exe"
 cp "$bin/test/Cofrix.exe" "$install_dir/Cofrix.exe"
@@ -197,6 +201,7 @@ check "the silent uninstall leaves only the running uninstaller and the user's n
   test "$(cd "$install_dir" && ls | sort | tr '\n' ' ')" = "Desinstalar.exe notas.txt "
 check "the Start menu shortcut is gone" \
   test ! -e "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cofrix.lnk"
+check "the empty work root is gone" test ! -e "$drive_c/ProgramData/Cofrix"
 check "Add/Remove Programs no longer lists Cofrix" key_missing "$uninstall_key"
 for verb in "${verbs[@]}"; do
   IFS='|' read -r key _ <<<"$verb"

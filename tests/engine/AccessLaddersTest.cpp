@@ -4,18 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/AccessBatch.h"
 #include "engine/AccessBatchLines.h"
+#include "engine/ToolPaths.h"
 #include "platform/Text.h"
 #include "support/EngineHarness.h"
 #include "support/HeldFiles.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
-#include "system/CommandRunner.h"
 
 namespace cofrix::engine {
 namespace {
@@ -30,46 +29,60 @@ class AccessLadders : public testing::Test {
     fs::create_directories(tmp.path() / test::HostName(protectedName) / test::HostName(protectedName + L"\u00A0"));
     folder = test::WindowsPathOf(tmp.path() / test::HostName(protectedName));
     content = ContentFolderOf(folder);
-    temp = test::WindowsPathOf(tmp.path() / test::HostName(L"temp"));
-    h.system.environment[L"TEMP"] = temp;
-    h.system.environment[L"USERNAME"] = L"Maria José";
-    shortTemp = system::GetShortPath(h.platform.volumes, temp);
-    h.processes.batchFile = shortTemp + L"\\dp.bat";
+    h.system.environment[L"TEMP"] = test::WindowsPathOf(tmp.path() / test::HostName(L"temp"));
+    // The account the process runs as; the environment says otherwise, and is not asked.
+    h.system.account = {L"ESCRITORIO", L"Maria José"};
+    h.system.environment[L"USERNAME"] = L"Intrusa";
+    h.system.environment[L"USERDOMAIN"] = L"OUTRO";
   }
 
+  // Each command line, a batch file's path (a new work folder's) written as WORK\dp.bat.
   std::vector<std::wstring> CommandLines() const {
     std::vector<std::wstring> lines;
-    for (const auto& call : h.processes.calls) lines.push_back(call.commandLine);
+    for (const auto& call : h.processes.calls) lines.push_back(Canonical(call));
     return lines;
+  }
+
+  static std::wstring Canonical(const RecordingProcesses::Call& call) {
+    std::wstring line = call.commandLine;
+    if (call.batchFile.empty()) return line;
+    return line.replace(line.find(call.batchFile), call.batchFile.size(), L"WORK\\dp.bat");
+    return line;
   }
 
   // Each command line with its runner: minimised (RunAndWait) or hidden (ShellAndWait).
   using Run = std::pair<std::wstring, bool>;
   std::vector<Run> Runs() const {
     std::vector<Run> runs;
-    for (const auto& call : h.processes.calls) runs.emplace_back(call.commandLine, call.minimised);
+    for (const auto& call : h.processes.calls) runs.emplace_back(Canonical(call), call.minimised);
     return runs;
   }
 
   std::wstring Grant(const std::wstring& target, const std::wstring& rest) const {
-    return L"fileacl \"" + target + L"\" /S " + rest;
+    return L"\"C:\\Arquivos de programas\\Cofrix\\fileacl.exe\" \"" + target + L"\" /S " + rest;
   }
 
   std::wstring Batch(const std::wstring& target) const {
-    return L"cmd /c " + shortTemp + L"\\dp.bat \"" + target + L"\"";
+    return L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c \"\"WORK\\dp.bat\" \"" + target +
+           L"\"\"";
   }
 
-  static std::string BatchBytes(const std::vector<std::wstring>& lines) {
+  static std::string BatchBytes(const std::optional<std::vector<std::wstring>>& lines) {
     std::wstring text;
-    for (const auto& line : lines) text += line + L"\r\n";
+    for (const auto& line : lines.value()) text += line + L"\r\n";
     return platform::WideToAnsi(text);
+  }
+
+  bool NothingInTempOrWork() const {
+    return fs::is_empty(tmp.path() / test::HostName(L"temp")) && fs::is_empty(h.workRoot.path());
   }
 
   test::TempFolder tmp;
   test::EngineHarness h;
   const std::wstring protectedName = L"Fotos.{00021401-0000-0000-C000-000000000045}";
-  std::wstring folder, content, temp, shortTemp;
+  std::wstring folder, content;
   const BatchNames names{L"Todos", L"Everyone", L"ESCRITORIO", L"Maria José"};
+  const ToolPaths tools = ToolsOf(h.system);
 };
 
 TEST_F(AccessLadders, FirstGrantThatOpensTheFolderEndsTheLadder) {
@@ -80,7 +93,7 @@ TEST_F(AccessLadders, FirstGrantThatOpensTheFolderEndsTheLadder) {
   };
   EXPECT_TRUE(UnlockProtectedFolder(h.context, folder));
   EXPECT_EQ(CommandLines(), std::vector<std::wstring>{Grant(folder, L"Todos:F /NOPROPAGATE")});
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
+  EXPECT_TRUE(NothingInTempOrWork());
 }
 
 TEST_F(AccessLadders, NonZeroExitCodeRetriesWithTheOtherSpellingInTheSameStep) {
@@ -111,15 +124,21 @@ TEST_F(AccessLadders, AllTenStepsRunWhenNothingHelps) {
                                 Batch(folder), Batch(folder), Batch(folder), Batch(folder),
                                 Batch(folder)}));
   const auto& calls = h.processes.calls;
-  EXPECT_EQ(calls[5].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names)));
-  EXPECT_EQ(calls[6].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names)));
-  EXPECT_EQ(calls[7].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names)));
-  EXPECT_EQ(calls[8].batch, BatchBytes(RevokeThenGrantBatchLines(names)));
-  EXPECT_EQ(calls[9].batch, BatchBytes(RevokeFirstBatchLines(names)));
-  // The user name reaches the batch in the ANSI code page.
+  EXPECT_EQ(calls[5].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names, tools)));
+  EXPECT_EQ(calls[6].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names, tools)));
+  EXPECT_EQ(calls[7].batch,
+            BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names, tools)));
+  EXPECT_EQ(calls[8].batch, BatchBytes(RevokeThenGrantBatchLines(names, tools)));
+  EXPECT_EQ(calls[9].batch, BatchBytes(RevokeFirstBatchLines(names, tools)));
+  // The account's names reach the batch in the ANSI code page; the environment's never do.
   EXPECT_NE(calls[7].batch.find("\"Maria Jos\xE9\":f\r\n"), std::string::npos);
+  EXPECT_NE(calls[7].batch.find("\"ESCRITORIO\":f\r\n"), std::string::npos);
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.batch.find("Intrusa"), std::string::npos);
+    EXPECT_EQ(call.batch.find("OUTRO"), std::string::npos);
+  }
   EXPECT_EQ(h.time.passes, 16);  // eight after each of the two revoke batches
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
+  EXPECT_TRUE(NothingInTempOrWork());
 }
 
 // The minimised grants fail, so that the two steps that retry with the other spelling do.
@@ -172,12 +191,13 @@ TEST_F(AccessLadders, EveryRestoreStepRunsItsCommandWithItsRunner) {
                     }));
   const auto& calls = h.processes.calls;
   ASSERT_EQ(calls.size(), 11u);
-  EXPECT_EQ(calls[8].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names)));
-  EXPECT_EQ(calls[9].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names)));
-  EXPECT_EQ(calls[10].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names)));
+  EXPECT_EQ(calls[8].batch, BatchBytes(GrantBatchLines(GrantBatch::Plain, names, tools)));
+  EXPECT_EQ(calls[9].batch, BatchBytes(GrantBatchLines(GrantBatch::WithOwnership, names, tools)));
+  EXPECT_EQ(calls[10].batch,
+            BatchBytes(GrantBatchLines(GrantBatch::WithOwnershipAndNames, names, tools)));
   EXPECT_EQ(h.time.passes, 0);
   EXPECT_TRUE(fs::exists(inner / test::HostName(L"nota.txt")));
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat")));
+  EXPECT_TRUE(NothingInTempOrWork());
 }
 
 TEST_F(AccessLadders, ExitCodeOfAStepWithoutRetryDecidesNothing) {
@@ -190,37 +210,87 @@ TEST_F(AccessLadders, ExitCodeOfAStepWithoutRetryDecidesNothing) {
   EXPECT_EQ(h.processes.calls.size(), 6u);  // steps 1 and 2 each tried the other spelling
 }
 
-// A file put at "dp.bat" beforehand is never what cmd runs: it goes, and the batch is
-// written anew and held while cmd runs. One that cannot go leaves the step without its
-// command, as a command that could not start.
-TEST_F(AccessLadders, AFilePlantedAtTheBatchNameIsNeverWhatCmdRuns) {
-  const fs::path planted = tmp.path() / test::HostName(L"temp") / test::HostName(L"dp.bat");
-  std::optional<bool> changeableWhileRunning;
-  h.processes.onCommand = [&](const RecordingProcesses::Call&) {
-    changeableWhileRunning = test::OthersCanChange(planted);
+// The batch is made in a new work folder, never in TEMP, where every program of the user
+// can plant a file or redirect the folder: held while cmd runs, removed with its folder
+// afterwards. A work root that fails its check makes no batch, as a command that did not
+// start.
+TEST_F(AccessLadders, TheBatchRunsFromAWorkFolderOfItsOwnNeverFromTemp) {
+  const std::wstring root = test::WindowsPathOf(h.workRoot.path());
+  std::vector<std::optional<bool>> changeableWhileRunning;
+  h.processes.onCommand = [&](const RecordingProcesses::Call& call) {
+    const std::wstring folderName =
+        call.batchFile.substr(root.size() + 1, call.batchFile.rfind(L'\\') - root.size() - 1);
+    changeableWhileRunning.push_back(
+        test::OthersCanChange(h.workRoot.path() / test::HostName(folderName) / "dp.bat"));
     return 0;
   };
-  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
-  RunAccessBatch(h.context, {L"@echo off"}, folder);
-  ASSERT_EQ(h.processes.calls.size(), 1u);
-  EXPECT_EQ(h.processes.calls[0].batch, "@echo off\r\n");
-  EXPECT_EQ(changeableWhileRunning, false);
-  EXPECT_FALSE(fs::exists(planted));
+  RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off"}, folder);
+  RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off"}, folder);
+  ASSERT_EQ(h.processes.calls.size(), 2u);
+  for (const auto& call : h.processes.calls) {
+    EXPECT_EQ(call.batch, "@echo off\r\n");
+    EXPECT_TRUE(call.batchFile.starts_with(root + L"\\Cofrix-")) << test::HostName(call.batchFile);
+    EXPECT_TRUE(call.batchFile.ends_with(L"\\dp.bat"));
+    EXPECT_EQ(call.commandLine, AccessBatchCommand(tools, call.batchFile, folder));
+  }
+  EXPECT_NE(h.processes.calls[0].batchFile, h.processes.calls[1].batchFile);
+  EXPECT_EQ(changeableWhileRunning, (std::vector<std::optional<bool>>{false, false}));
+  EXPECT_TRUE(NothingInTempOrWork());
 
-  std::ofstream(planted, std::ios::binary) << "@echo planted\r\n";
-  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kReadOnly));
-  RunAccessBatch(h.context, {L"@echo off"}, folder, 8);
-  EXPECT_EQ(h.processes.calls.size(), 1u);
+  h.work.fit = false;
+  RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off"}, folder, 8);
+  EXPECT_EQ(h.processes.calls.size(), 2u);
   EXPECT_EQ(h.time.passes, 8);
-  std::ifstream kept(planted, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "@echo planted\r\n");
-  ASSERT_TRUE(h.files.SetAttributes(test::WindowsPathOf(planted), platform::attr::kNormal));
+}
+
+// The lines hold the account's names in double quotes: a name that could end the quote or
+// the line, or that the ANSI code page would write as another character (a full-width
+// quote as '"'), keeps the batch steps that name it from running at all, as a command
+// that did not start; the others still run.
+TEST_F(AccessLadders, ABatchThatWouldHoldANameUnsafelyDoesNotRun) {
+  struct Case {
+    platform::AccountName account;
+    size_t batchesRun;  // the two without names, and the one without the domain
+  } cases[] = {
+      {{L"ESCRITORIO", L"Ana\" & calc & \""}, 2},
+      {{L"ESCRITORIO", L"Ana\r\ncalc"}, 2},
+      {{L"ESCRITORIO", L"Ana\x1A"}, 2},
+      {{L"ESCRITORIO", L"Ana\uFF02 & calc & \uFF02"}, 2},
+      {{L"ESCRITORIO", L"Ana\u4E00"}, 2},
+      {{L"ESCRI\nTORIO", L"Ana"}, 3},
+  };
+  h.files.Lock(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(test::HostName(c.account.domain + L"\\" + c.account.user));
+    h.system.account = c.account;
+    h.processes.calls.clear();
+    h.time.passes = 0;
+    EXPECT_FALSE(UnlockProtectedFolder(h.context, folder));
+    std::vector<std::wstring> expected{Grant(folder, L"Todos:F /NOPROPAGATE"),
+                                       Grant(folder, L"Todos:F /NOPROPAGATE"),
+                                       Grant(folder, L"Todos:F"),
+                                       Grant(folder, L"Todos:F /FORCE"),
+                                       Grant(folder, L"Todos:RXDWOPU /NOPROPAGATE")};
+    expected.insert(expected.end(), c.batchesRun, Batch(folder));
+    EXPECT_EQ(CommandLines(), expected);
+    EXPECT_EQ(h.time.passes, 16);
+    EXPECT_TRUE(NothingInTempOrWork());
+  }
+}
+
+// cmd by its full path, without the registry's AutoRun (/d) or delayed expansion (/v:off);
+// the batch's path quoted, so that a folder named with & or blanks stays one path.
+TEST_F(AccessLadders, TheCommandQuotesTheBatchAndTheTarget) {
+  const std::wstring batch = L"C:\\Users\\u\\a&b c\\dp.bat";
+  EXPECT_EQ(AccessBatchCommand(tools, batch, L"D:\\a & b ^c"),
+            L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c "
+            L"\"\"C:\\Users\\u\\a&b c\\dp.bat\" \"D:\\a & b ^c\"\"");
 }
 
 TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
-  EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\100%PATH%&x"),
-            L"cmd /c C:\\TEMP\\dp.bat \"%DP_TARGET%\"");
-  EXPECT_EQ(AccessBatchCommand(L"C:\\TEMP", L"D:\\a & b ^c"), L"cmd /c C:\\TEMP\\dp.bat \"D:\\a & b ^c\"");
+  EXPECT_EQ(AccessBatchCommand(tools, L"C:\\W\\dp.bat", L"D:\\100%PATH%&x"),
+            L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c "
+            L"\"\"C:\\W\\dp.bat\" \"%DP_TARGET%\"\"");
 
   // The variable goes to the child alone: this process's environment never holds it.
   std::vector<std::wstring> ownValues;
@@ -228,8 +298,8 @@ TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
     ownValues.push_back(h.host.system.Environment(kBatchTargetVariable));
     return 0;
   };
-  RunAccessBatch(h.context, {L"@echo off"}, L"D:\\100%PATH%&x");
-  RunAccessBatch(h.context, {L"@echo off"}, L"D:\\a & b ^c");
+  RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off"}, L"D:\\100%PATH%&x");
+  RunAccessBatch(h.context, std::vector<std::wstring>{L"@echo off"}, L"D:\\a & b ^c");
   ASSERT_EQ(h.processes.calls.size(), 2u);
   const std::vector<platform::EnvironmentVariable> target{
       {kBatchTargetVariable, L"D:\\100%PATH%&x"}};
@@ -238,11 +308,12 @@ TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
   EXPECT_EQ(ownValues, (std::vector<std::wstring>{L"", L""}));
 }
 
-TEST_F(AccessLadders, RestoringWithoutAContentFolderStopsAfterOneGrant) {
+// Nothing is held where no content folder is, so no command runs on its name.
+TEST_F(AccessLadders, RestoringWithoutAContentFolderRunsNothing) {
   fs::remove(tmp.path() / test::HostName(protectedName) / test::HostName(protectedName + L"\u00A0"));
   fs::create_directories(tmp.path() / test::HostName(protectedName) / test::HostName(L"kept"));
-  RestoreAccessRights(h.context, folder);
-  EXPECT_EQ(CommandLines(), std::vector<std::wstring>{Grant(content, L"Todos:F /NOPROPAGATE")});
+  EXPECT_TRUE(RestoreAccessRights(h.context, folder));
+  EXPECT_TRUE(CommandLines().empty());
   EXPECT_TRUE(fs::exists(tmp.path() / test::HostName(protectedName) / test::HostName(L"kept")));
 }
 

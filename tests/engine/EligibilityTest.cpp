@@ -67,6 +67,33 @@ TEST_F(Eligibility, RulesInTheirOrder) {
   }
 }
 
+// A folder is judged by its normal full form, however it is spelled: the system opens the
+// same folder for every spelling of a row.
+TEST_F(Eligibility, EverySpellingFallsUnderTheRulesOfItsNormalForm) {
+  const Case cases[] = {
+      {L"C:\\Users\\Ana\\..\\..\\Windows\\x", Verdict::SystemFolder},
+      {L"C:\\.\\Windows\\x", Verdict::SystemFolder},
+      {L"C:\\Windows\\.\\x", Verdict::SystemFolder},
+      {L"C:\\\\Windows\\x", Verdict::SystemFolder},
+      {L"C:/Windows/x", Verdict::SystemFolder},
+      {L"C:\\Users\\Ana\\Desktop\\..\\..\\Bia\\Fotos", Verdict::SystemFolder},
+      {L"C:\\Users\\Ana\\Desktop\\Fotos\\..", Verdict::SystemFolder},
+      {L"C:\\Users\\Ana\\Desktop\\..", Verdict::SystemFolder},
+      {L"C:\\Users\\Ana\\Documents.", Verdict::Documents},
+      {L"C:\\Users\\Ana\\Documents . .", Verdict::Documents},
+      {L"C:\\Users\\Ana\\Documents\\.", Verdict::Documents},
+      {L"C:\\Users\\Ana\\Documents\\\\", Verdict::Documents},
+      {L"C:/Users/Public/Documents/", Verdict::CommonDocuments},
+      {L"D:\\Fotos\\..", Verdict::SystemFolder},
+      // What lies inside stays allowed in any spelling.
+      {L"C:\\Users\\Ana\\Desktop\\..\\Desktop\\Fotos", Verdict::Allowed},
+      {L"C:/Users/Ana/Documents//Fotos.", Verdict::Allowed},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(Check(testCase.folder), testCase.verdict) << testCase.folder;
+  }
+}
+
 // Each row is decided by one rule alone: without that rule (or that part of it) the row's
 // verdict would change. The machine is laid out for it: the desktops and the documents lie
 // under C:\Users away from the profile, so that nothing but their own allowance lets in

@@ -63,6 +63,14 @@ TEST_F(FailureReport, EightLinesFromVersionSixOn) {
             }));
 }
 
+// The user's programs set USERNAME and USERDOMAIN as they like; the account is the token's.
+TEST_F(FailureReport, TheAccountComesFromTheProcessNotFromTheEnvironment) {
+  system.environment[L"USERNAME"] = L"Intrusa";
+  system.environment[L"USERDOMAIN"] = L"OUTRO";
+  system.account = {L"DOMINIO", L"Bruno"};
+  EXPECT_EQ(Write(folder)[4], "PC: DOMINIO -  Usu\xE1rio: Bruno");
+}
+
 TEST_F(FailureReport, SevenLinesBeforeVersionSixAndOverwritesTheLastReport) {
   Write(folder);
   system.version = {5, 1, 2600, 2, L"Service Pack 3"};

@@ -20,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingProcesses;
 
+// fileacl by its full path, in the program's folder, and the opening quote of its folder.
+const std::wstring kFileacl = L"\"C:\\Arquivos de programas\\Cofrix\\fileacl.exe\" \"";
+
 class ProtectUnprotect : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,10 +65,10 @@ TEST_F(ProtectUnprotect, RoundTripGivesEveryEntryBack) {
   EXPECT_EQ(h.progress.closes, 0);
   const std::wstring content = ContentFolderOf(protectedFolder);
   EXPECT_EQ(CommandLines(), (std::vector<std::wstring>{
-                                L"fileacl \"" + content + L"\" /S Administradores:F /NOPROPAGATE",
-                                L"fileacl \"" + content + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
-                                L"fileacl \"" + protectedFolder + L"\" /S Administradores:F /NOPROPAGATE",
-                                L"fileacl \"" + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE"}));
+                                kFileacl + content + L"\" /S Administradores:F /NOPROPAGATE",
+                                kFileacl + content + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
+                                kFileacl + protectedFolder + L"\" /S Administradores:F /NOPROPAGATE",
+                                kFileacl + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE"}));
   // Inside the lock only the marker and the content folder remain.
   h.files.Unlock(protectedFolder);
   EXPECT_EQ(test::TreeSnapshot::NamesIn(protectedPath),
@@ -104,14 +107,14 @@ TEST_F(ProtectUnprotect, FailedLockPutsTheFolderBackAsItWas) {
   ASSERT_GE(lines.size(), 11u);
   const std::vector<std::wstring> attempts(lines.begin() + 3, lines.begin() + 11);
   EXPECT_EQ(attempts, (std::vector<std::wstring>{
-                          L"fileacl \"" + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + protectedFolder + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + protectedFolder + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + shortForm + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + shortForm + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + shortForm + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
-                          L"fileacl \"" + shortForm + L"\" /D Everyone:RXWDOPU /NOPROPAGATE"}));
+                          kFileacl + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
+                          kFileacl + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
+                          kFileacl + protectedFolder + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
+                          kFileacl + protectedFolder + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
+                          kFileacl + shortForm + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
+                          kFileacl + shortForm + L"\" /D Todos:RXWDOPU /NOPROPAGATE",
+                          kFileacl + shortForm + L"\" /D Everyone:RXWDOPU /NOPROPAGATE",
+                          kFileacl + shortForm + L"\" /D Everyone:RXWDOPU /NOPROPAGATE"}));
   for (size_t attempt = 0; attempt < 8; ++attempt) {
     EXPECT_EQ(h.processes.calls[3 + attempt].minimised, attempt % 2 == 1) << attempt;
   }
@@ -139,8 +142,8 @@ TEST_F(ProtectUnprotect, ASecondProtectionMovesNothingAndLeavesTheContentFolderA
   h.processes.calls.clear();
   ASSERT_EQ(ProtectFolder(h.context, protectedFolder), ProtectOutcome::Locked);
   EXPECT_EQ(CommandLines(), (std::vector<std::wstring>{
-                                L"fileacl \"" + protectedFolder + L"\" /S Administradores:F /NOPROPAGATE",
-                                L"fileacl \"" + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE"}));
+                                kFileacl + protectedFolder + L"\" /S Administradores:F /NOPROPAGATE",
+                                kFileacl + protectedFolder + L"\" /D Todos:RXWDOPU /NOPROPAGATE"}));
   h.files.Unlock(protectedFolder);
   EXPECT_TRUE(fs::exists(protectedPath / test::HostName(L"nova.txt")));
   EXPECT_EQ(test::TreeSnapshot::ContentOf(markerPath), marker);
@@ -301,7 +304,7 @@ TEST_F(ProtectUnprotect, AFolderThatClearingItsAttributesOpensNeedsNoMessageNorR
   h.system.admin = false;
   AttributeLockedFileSystem files(h.files, protectedFolder);
   platform::Platform port{files,   h.host.volumes,   h.processes, h.system,
-                          h.shell, h.scopedRegistry, h.time,      h.time};
+                          h.shell, h.scopedRegistry, h.time,      h.time, h.work};
   EngineContext context{port, h.state, h.messages, h.progress, h.registry};
 
   EXPECT_TRUE(UnprotectFolder(context, protectedFolder));

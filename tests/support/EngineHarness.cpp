@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "platform/Text.h"
+#include "support/WindowsPath.h"
+#include "system/SpecialFolders.h"
 
 namespace cofrix::test {
 namespace {
 
 std::wstring Key(const std::wstring& folder) { return platform::ToLower(folder); }
+
+// The batch file a cmd command line runs: the quoted path that opens its quoted command.
+std::wstring BatchFileOf(const std::wstring& commandLine) {
+  const std::wstring opening = L" /c \"\"";
+  const size_t found = commandLine.find(opening);
+  if (found == std::wstring::npos) return {};
+  const size_t start = found + opening.size();
+  return commandLine.substr(start, commandLine.find(L'"', start) - start);
+}
 
 // The folder part of a search pattern: everything before its last backslash.
 std::wstring FolderOfPattern(const std::wstring& pattern) {
@@ -111,18 +122,22 @@ std::optional<uint32_t> RecordingProcesses::RunHiddenAndWait(const platform::Chi
 
 std::optional<int32_t> RecordingProcesses::Record(const platform::ChildStart& request,
                                                   bool minimised) {
-  Call call{request.commandLine, minimised, {}, request.addedEnvironment};
-  if (call.commandLine.rfind(L"cmd /c ", 0) == 0 && !batchFile.empty()) {
-    call.batch = files_.ReadAll(batchFile).value_or("");
-  }
+  Call call{request.commandLine, minimised, BatchFileOf(request.commandLine), {},
+            request.addedEnvironment};
+  if (!call.batchFile.empty()) call.batch = files_.ReadAll(call.batchFile).value_or("");
   calls.push_back(call);
   return onCommand ? onCommand(calls.back()) : std::optional<int32_t>(0);
 }
 
 std::wstring FileaclFolder(const std::wstring& commandLine) {
-  const std::wstring start = L"fileacl \"";
-  if (commandLine.rfind(start, 0) != 0) return {};
-  return commandLine.substr(start.size(), commandLine.find(L'"', start.size()) - start.size());
+  const std::wstring program = L"\\fileacl.exe\" \"";
+  const size_t found = commandLine.find(program);
+  if (commandLine.rfind(L"\"", 0) != 0 || found == std::wstring::npos ||
+      found > commandLine.find(L'"', 1)) {
+    return {};
+  }
+  const size_t start = found + program.size();
+  return commandLine.substr(start, commandLine.find(L'"', start) - start);
 }
 
 int32_t ApplyFileacl(LockableFileSystem& files, const std::wstring& commandLine) {
@@ -140,6 +155,7 @@ EngineHarness::EngineHarness(Commands commands)
     : host(platform::HostPlatform()),
       files(host.files),
       processes(files),
+      work(host.files, WindowsPathOf(workRoot.path())),
       scopedRegistry(testRegistry.registry(), testRegistry.scope()),
       registry(scopedRegistry, files),
       platform{commands == Commands::Real ? host.files : files,
@@ -149,10 +165,15 @@ EngineHarness::EngineHarness(Commands commands)
                shell,
                scopedRegistry,
                time,
-               time},
+               time,
+               work},
       context{platform, state, messages, progress, registry} {
   state.EveryoneGroup = L"Todos";
   state.EveryoneGroupAlt = L"Everyone";
+  if (commands == Commands::Real) {
+    system.programDirectory = host.system.ProgramDirectory();
+    system.folders[system::csidl::kSystem] = host.system.SpecialFolder(system::csidl::kSystem);
+  }
 }
 
 void EngineHarness::SimulateFileacl() {

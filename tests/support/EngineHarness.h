@@ -1,8 +1,9 @@
 #pragma once
 // The engine on the real files of the running system, with what cannot be real in a test
-// replaced: chosen system facts, a process starter that records every command line (and the batch file it was
-// given), a file system that can pretend chosen folders are locked, a clock that never
-// waits, and windows that record what they were asked to show.
+// replaced: chosen system facts, a process starter that records every command line (and the
+// batch file it was given), a file system that can pretend chosen folders are locked, a
+// work root in a temporary folder, a clock that never waits, and windows that record what
+// they were asked to show.
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,9 +15,11 @@
 #include "platform/Platform.h"
 #include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/ForwardingFileSystem.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedRegistry.h"
+#include "support/TempFolder.h"
 #include "support/TestRegistry.h"
 #include "system/RegistryAccess.h"
 
@@ -68,7 +71,7 @@ class LockableFileSystem : public ForwardingFileSystem {
   std::set<std::wstring> locked_;
 };
 
-// The folder a "fileacl" command line names; empty for any other command.
+// The folder a fileacl command line names; empty for any other command.
 std::wstring FileaclFolder(const std::wstring& commandLine);
 
 // What fileacl does to a folder as the engine relies on it: /D locks the folder, a grant
@@ -84,7 +87,8 @@ class RecordingProcesses : public platform::Processes {
   struct Call {
     std::wstring commandLine;
     bool minimised = false;  // RunAndWait rather than ShellAndWait
-    std::string batch;       // the batch file's content, for "cmd /c" lines
+    std::wstring batchFile;  // the batch file a cmd line runs, as it names it
+    std::string batch;       // and its content while the command ran
     std::vector<platform::EnvironmentVariable> addedEnvironment;
   };
   explicit RecordingProcesses(platform::FileSystem& files) : files_(files) {}
@@ -93,7 +97,6 @@ class RecordingProcesses : public platform::Processes {
   std::optional<uint32_t> RunHiddenAndWait(const platform::ChildStart& request) override;
 
   std::vector<Call> calls;
-  std::wstring batchFile;  // where the batch is expected, to capture its content
   // Called for each command; returns the exit code, or nothing for "could not start".
   std::function<std::optional<int32_t>(const Call&)> onCommand;
 
@@ -106,7 +109,8 @@ class RecordingProcesses : public platform::Processes {
 // the test chooses.
 struct EngineHarness {
   enum class Commands { Recorded, Real };
-  // Real: the system's own files and processes, so that fileacl really runs.
+  // Real: the system's own files and processes, and the program's and system folders of
+  // the running system, so that fileacl (and under Wine cmd) really runs.
   explicit EngineHarness(Commands commands = Commands::Recorded);
 
   // Lets every recorded command do what fileacl does to the folders as the engine relies
@@ -120,6 +124,8 @@ struct EngineHarness {
   // Each pass over events is one millisecond.
   FakeClock time{0, 0.001};
   FakeSystemInfo system;
+  TempFolder workRoot;
+  FakeWorkFolders work;
   // The machine's keys live in a private corner of a test registry.
   TestRegistry testRegistry;
   ScopedRegistry scopedRegistry;

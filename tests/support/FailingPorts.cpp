@@ -74,6 +74,11 @@ bool FailingFileSystem::RemoveFile(const std::wstring& path) {
   return !plan_.Fails(L"RemoveFile", path) && inner().RemoveFile(path);
 }
 
+platform::FolderHold FailingFileSystem::HoldFolder(const std::wstring& path) {
+  if (plan_.Fails(L"HoldFolder", path)) return {nullptr, plan_.ErrorCode()};
+  return inner().HoldFolder(path);
+}
+
 platform::Listing FailingFileSystem::Find(const std::wstring& pattern) {
   if (plan_.Fails(L"Find", pattern)) return {plan_.ErrorCode(), {}};
   return inner().Find(pattern);

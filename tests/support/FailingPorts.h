@@ -65,6 +65,7 @@ class FailingFileSystem : public ForwardingFileSystem {
   std::unique_ptr<platform::HeldFile> HoldAgainstChanges(const std::wstring& path) override;
   std::unique_ptr<platform::HeldFile> CreateNewHeld(const std::wstring& path,
                                                     std::string_view bytes) override;
+  platform::FolderHold HoldFolder(const std::wstring& path) override;
 
  private:
   // The failure for an operation that needs space: the chosen one, or a full disk.

@@ -1,5 +1,6 @@
 #pragma once
-// System facts a test chooses: a Brazilian Windows 7 for user Ana unless changed. Counts
+// System facts a test chooses: a Brazilian Windows 7 for user Ana unless changed (her
+// account and her environment say the same until a test makes them differ). Counts
 // version queries, so that a test can see what is asked only once.
 #include <map>
 #include <string>
@@ -26,6 +27,7 @@ class FakeSystemInfo : public platform::SystemInfo {
   std::wstring ProgramDirectory() override { return programDirectory; }
   std::wstring OwnerName() override { return ownerName; }
   std::wstring RawCommandLine() override { return commandLine; }
+  platform::AccountName ProcessAccount() override { return account; }
 
   platform::OsVersionRecord version{6, 1, 7601, 2, L"Service Pack 1"};
   int versionQueries = 0;
@@ -51,6 +53,7 @@ class FakeSystemInfo : public platform::SystemInfo {
   std::wstring programDirectory = L"C:\\Arquivos de programas\\Cofrix";
   std::wstring ownerName = L"Ana";
   std::wstring commandLine;
+  platform::AccountName account{L"ESCRITORIO", L"Ana Lúcia"};
 };
 
 }  // namespace cofrix::test

@@ -67,6 +67,9 @@ class ForwardingFileSystem : public platform::FileSystem {
                                                     std::string_view bytes) override {
     return inner_.CreateNewHeld(path, bytes);
   }
+  platform::FolderHold HoldFolder(const std::wstring& path) override {
+    return inner_.HoldFolder(path);
+  }
   std::unique_ptr<platform::PrivateFolder> CreatePrivateFolder(
       const std::wstring& parent) override {
     return inner_.CreatePrivateFolder(parent);

@@ -96,7 +96,8 @@ TEST(DownloaderRules, ACompletionCountsOnlyAfterEveryAnnouncedByte) {
     ScriptedHttp http(files);
     http.steps = c.steps;
     test::FakeClock clock;
-    DL control({http, files, system, registryAccess, clock, platform::HostPlatform().events});
+    DL control({http, files, system, registryAccess, clock, platform::HostPlatform().events,
+                platform::HostPlatform().work});
     const std::wstring destination = test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe";
     files.WriteAll(destination, "old");
     NoProgress progress;
@@ -116,7 +117,7 @@ TEST(DownloaderRules, ATimeOutCancelsTheReadAndIgnoresItsLateEvents) {
   platform::FileSystem& files = platform::HostPlatform().files;
   ScriptedHttp http(files);
   test::FakeClock clock(0, 1);  // a second per pass over events
-  DL control({http, files, system, registryAccess, clock, clock});
+  DL control({http, files, system, registryAccess, clock, clock, platform::HostPlatform().work});
   const std::wstring destination = test::WindowsPathOf(temp.path()) + L"\\Cofrix.exe";
   NoProgress progress;
 

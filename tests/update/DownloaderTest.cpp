@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "support/FakeClock.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/ForwardingFileSystem.h"
 #include "support/HostPaths.h"
 #include "support/TempFolder.h"
@@ -48,16 +49,17 @@ class DownloaderTest : public testing::Test {
   }
 
   DL MakeControl(platform::Clock& clock) {
-    return DL({*http, platform::HostPlatform().files, system, registryAccess, clock, time});
+    return DL({*http, platform::HostPlatform().files, system, registryAccess, clock, time, work});
   }
 
-  std::vector<std::string> FilesInTemp() const {
+  static std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(temp.path())) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
       names.push_back(entry.path().filename().string());
     }
     return names;
   }
+  std::vector<std::string> FilesInTemp() const { return FilesIn(temp.path()); }
 
   // A cancelled read's file goes once its network call returns; the port waits for that.
   void ExpectNothingLeftOnceTheServerLetsGo() {
@@ -67,6 +69,8 @@ class DownloaderTest : public testing::Test {
   }
 
   test::TempFolder temp;
+  test::TempFolder workRoot;
+  test::FakeWorkFolders work{platform::HostPlatform().files, test::WindowsPathOf(workRoot.path())};
   test::TestRegistry testRegistry;
   system::clsRegistryAccess registryAccess;
   test::FakeSystemInfo system;
@@ -98,8 +102,46 @@ TEST_F(DownloaderTest, GetConteudoEndsEveryLineWithCrLfAndLeavesNoFileBehind) {
     DL control = MakeControl(platform::HostPlatform().clock);
     EXPECT_EQ(control.GetConteudo(server.Url("/update.php?prog=Cofrix"), L"Id", 30), c.expected);
     EXPECT_TRUE(FilesInTemp().empty());
+    EXPECT_TRUE(FilesIn(workRoot.path()).empty());
     EXPECT_FALSE(control.HasPendingRead(L"Id"));
   }
+}
+
+// A file that stands at a name and can be neither removed nor replaced, as another user's
+// file in a folder with the sticky bit (/tmp).
+class UnmovableFile : public test::ForwardingFileSystem {
+ public:
+  UnmovableFile(platform::FileSystem& inner, std::wstring file)
+      : ForwardingFileSystem(inner), file_(std::move(file)) {}
+  uint32_t Move(const std::wstring& from, const std::wstring& to) override {
+    if (from == file_ || to == file_) return platform::error::kAccessDenied;
+    return inner().Move(from, to);
+  }
+  bool RemoveFile(const std::wstring& path) override {
+    return path != file_ && inner().RemoveFile(path);
+  }
+
+ private:
+  std::wstring file_;
+};
+
+// The answer is read in a work folder of its own: what another user or program put into
+// TEMP under the answer's name is never taken for the server's answer, and a work root that
+// fails its check reads nothing at all.
+TEST_F(DownloaderTest, TheAnswerIsNeverReadFromTemp) {
+  server.Serve("/update.php", test::Ok("!*!Cofrix!*!1.5.0!*!"));
+  const fs::path planted = temp.path() / "temp01.dat";
+  WriteHostFile(planted, "!*!Cofrix!*!0.9.0!*!https://example.com/old.exe!*!");
+  UnmovableFile files(platform::HostPlatform().files, test::WindowsPathOf(planted));
+  DL control({*http, files, system, registryAccess, platform::HostPlatform().clock, time, work});
+  EXPECT_EQ(control.GetConteudo(server.Url("/update.php"), L"Id", 30), L"!*!Cofrix!*!1.5.0!*!\r\n");
+  EXPECT_EQ(work.asked, 1);
+  EXPECT_TRUE(FilesIn(workRoot.path()).empty());
+
+  work.fit = false;
+  EXPECT_EQ(control.GetConteudo(server.Url("/update.php"), L"Id", 30), L"");
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(ReadHostFile(planted), "!*!Cofrix!*!0.9.0!*!https://example.com/old.exe!*!");
 }
 
 TEST_F(DownloaderTest, AskTheServerNotACache) {
@@ -196,7 +238,7 @@ TEST_F(DownloaderTest, ADestinationThatCannotBeReplacedFailsTheDownload) {
   const fs::path destination = temp.path() / "Cofrix.exe";
   WriteHostFile(destination, "planted");
   UnmovableDestination files(platform::HostPlatform().files, test::WindowsPathOf(destination));
-  DL control({*http, files, system, registryAccess, platform::HostPlatform().clock, time});
+  DL control({*http, files, system, registryAccess, platform::HostPlatform().clock, time, work});
   RecordingProgress progress;
   EXPECT_EQ(control.Download(server.Url("/setup.exe"), test::WindowsPathOf(destination), progress,
                              L"Id", 30),

@@ -119,9 +119,9 @@ TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
                             L"O Cofrix será fechado para que a atualização seja feita."}));
   EXPECT_EQ(endedWith, 1);
   ASSERT_EQ(shell.startedPrograms.size(), 1u);
-  // In a folder of its own inside TEMP.
+  // In a folder of its own in the work root.
   EXPECT_TRUE(
-      shell.startedPrograms[0].starts_with(test::WindowsPathOf(temp.path()) + L"\\Cofrix-"));
+      shell.startedPrograms[0].starts_with(test::WindowsPathOf(workRoot.path()) + L"\\Cofrix-"));
   EXPECT_TRUE(shell.startedPrograms[0].ends_with(L"\\Cofrix.exe"));
 }
 

@@ -46,9 +46,9 @@ TEST_F(FrmUpTest, TheClientAreaHoldsEveryControlWithTheBarAtTheBottom) {
   EXPECT_EQ(lowest, form.Find(L"ProgressBarXP1")->top);
 }
 
-// The installer is never TEMP\Cofrix.exe, where any program of the user (of any user, on
-// Linux) may have put a file beforehand or swap it after the check: it goes into a new
-// folder of its own, and the file started is the one verified, held against changes from
+// The installer is never in TEMP, where any program of the user (of any user, on Linux) may
+// have put a file beforehand or swap it after the check: it goes into a new folder of its
+// own in the work root, and the file started is the one verified, held against changes from
 // its check until the installer has been started.
 TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCode1) {
   PublishInstaller("/setup.exe", installer);
@@ -57,10 +57,10 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
   std::optional<bool> changeableWhenStarted;
   std::vector<std::string> filesWhenStarted;
   onEnd = [&] {
-    filesWhenStarted = FilesInTemp();
+    filesWhenStarted = FilesInWork();
     for (const std::string& name : filesWhenStarted) {
       if (name.ends_with("/Cofrix.exe")) {
-        changeableWhenStarted = test::OthersCanChange(temp.path() / name);
+        changeableWhenStarted = test::OthersCanChange(workRoot.path() / name);
       }
     }
     window.form().Unload();
@@ -70,18 +70,18 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
 
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"O Cofrix será fechado para que a atualização seja feita."});
-  // The planted file, and a new folder with the installer.
-  ASSERT_EQ(filesWhenStarted.size(), 3u);
+  // A new folder with the installer; TEMP holds only the planted file.
+  ASSERT_EQ(filesWhenStarted.size(), 2u);
   std::sort(filesWhenStarted.begin(), filesWhenStarted.end());
   const std::string folder = filesWhenStarted[0];
   EXPECT_TRUE(folder.starts_with("Cofrix-"));
   EXPECT_EQ(filesWhenStarted[1], folder + "/Cofrix.exe");
-  EXPECT_EQ(filesWhenStarted[2], "Cofrix.exe");
-  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(temp.path() / folder / "Cofrix.exe"));
+  EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
+  EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(workRoot.path() / folder / "Cofrix.exe"));
   EXPECT_EQ(shell.startedPrograms, std::vector<std::wstring>{window.InstallerPath()});
   EXPECT_EQ(changeableWhenStarted, false);
   EXPECT_EQ(endedWith, 1);
-  std::ifstream file(temp.path() / folder / "Cofrix.exe", std::ios::binary);
+  std::ifstream file(workRoot.path() / folder / "Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), installer);
   std::ifstream planted(temp.path() / "Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "planted");
@@ -112,8 +112,8 @@ TEST_F(FrmUpTest, ASecondActivationDuringTheDownloadStartsNoSecondOne) {
 // folder is moved away and another file put at its name, as another program could try.
 class SwappedBeforeStart : public test::ForwardingFileSystem {
  public:
-  SwappedBeforeStart(platform::FileSystem& inner, std::filesystem::path temp)
-      : ForwardingFileSystem(inner), temp_(std::move(temp)) {}
+  SwappedBeforeStart(platform::FileSystem& inner, std::filesystem::path work)
+      : ForwardingFileSystem(inner), work_(std::move(work)) {}
 
   bool Exists(const std::wstring& path) override {
     if (path.ends_with(L"\\Cofrix.exe") && !tried) Swap();
@@ -126,10 +126,10 @@ class SwappedBeforeStart : public test::ForwardingFileSystem {
  private:
   void Swap() {
     tried = true;
-    for (const auto& entry : std::filesystem::directory_iterator(temp_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(work_)) {
       if (!entry.path().filename().string().starts_with("Cofrix-")) continue;
       std::error_code error;
-      std::filesystem::rename(entry.path(), temp_ / "Movido", error);
+      std::filesystem::rename(entry.path(), work_ / "Movido", error);
       if (error) return;
       moved = true;
       std::filesystem::create_directory(entry.path());
@@ -138,7 +138,7 @@ class SwappedBeforeStart : public test::ForwardingFileSystem {
     }
   }
 
-  std::filesystem::path temp_;
+  std::filesystem::path work_;
 };
 
 // What is started is the file verified, wherever it now lies: on Linux a program of the same
@@ -146,7 +146,7 @@ class SwappedBeforeStart : public test::ForwardingFileSystem {
 // folder cannot be moved.
 TEST_F(FrmUpTest, TheInstallerStartedIsTheFileVerifiedWhateverItsNameNowLeadsTo) {
   PublishInstaller("/setup.exe", installer);
-  SwappedBeforeStart swapping(platform::HostPlatform().files, temp.path());
+  SwappedBeforeStart swapping(platform::HostPlatform().files, workRoot.path());
   files = &swapping;
   FrmUp window(desktop, Context(), server.Url("/setup.exe"));
   renderer.Feed(L"ok");
@@ -156,7 +156,8 @@ TEST_F(FrmUpTest, TheInstallerStartedIsTheFileVerifiedWhateverItsNameNowLeadsTo)
   ASSERT_EQ(shell.startedPrograms.size(), 1u);
   EXPECT_EQ(platform::HostPlatform().files.ReadAll(shell.startedPrograms[0]), installer);
   if (swapping.moved) {
-    EXPECT_EQ(shell.startedPrograms[0], test::WindowsPathOf(temp.path() / "Movido" / "Cofrix.exe"));
+    EXPECT_EQ(shell.startedPrograms[0],
+              test::WindowsPathOf(workRoot.path() / "Movido" / "Cofrix.exe"));
   }
   EXPECT_EQ(endedWith, 1);
 }
@@ -212,9 +213,25 @@ TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
     EXPECT_EQ(Messages().back(), DownloadFailedMessage());
     EXPECT_FALSE(window.form().IsLoaded());
     EXPECT_TRUE(FilesInTemp().empty());
+    EXPECT_TRUE(FilesInWork().empty());
     EXPECT_TRUE(shell.startedPrograms.empty());
     EXPECT_FALSE(endedWith);
   }
+}
+
+// A work root that fails its check is not used: the download fails before it begins.
+TEST_F(FrmUpTest, AWorkRootThatIsNotFitFailsTheDownloadBeforeItBegins) {
+  PublishInstaller("/setup.exe", installer);
+  work.fit = false;
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{DownloadFailedMessage()});
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(FilesInTemp().empty());
+  EXPECT_TRUE(shell.startedPrograms.empty());
+  EXPECT_FALSE(endedWith);
 }
 
 TEST_F(FrmUpTest, ASilentServerIsGivenUpAfterThirtySecondsWithoutData) {

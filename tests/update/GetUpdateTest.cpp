@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 #include "support/TestRegistry.h"
@@ -42,12 +43,12 @@ TEST(GetUpdate, AsksForTheTitleAndOffersOnlyAHigherVersion) {
     test::TestRegistry registry;
     system::clsRegistryAccess registryAccess(registry.registry(), platform::HostPlatform().files);
     test::FakeSystemInfo system;
-    system.environment[L"TEMP"] = test::WindowsPathOf(temp.path());
+    test::FakeWorkFolders work(platform::HostPlatform().files, test::WindowsPathOf(temp.path()));
     std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
     test::LoopbackServer server;
     server.Serve(kRequest, c.reply);
     DL control({*http, platform::HostPlatform().files, system, registryAccess,
-                platform::HostPlatform().clock, platform::HostPlatform().events});
+                platform::HostPlatform().clock, platform::HostPlatform().events, work});
 
     const std::wstring url = server.Url("");
     const std::wstring result = GetUpdate(control, url, {1, 5, 0}, L"Meu Cofre");

@@ -38,7 +38,8 @@ class SignedInstallerTest : public testing::Test {
 
   SignedDownload Fetch(const std::string& publicKey) {
     DL control({*http, platform::HostPlatform().files, system, registryAccess,
-                platform::HostPlatform().clock, platform::HostPlatform().events});
+                platform::HostPlatform().clock, platform::HostPlatform().events,
+                platform::HostPlatform().work});
     NoProgress progress;
     return DownloadSignedInstaller(control, platform::HostPlatform().files,
                                    server.Url("/Cofrix-setup.exe"),

@@ -1,7 +1,7 @@
 #pragma once
 // The About and update installer windows on a headless desktop, with a real downloader
-// against a server on loopback, a scratch TEMP folder, the test signing key and a shell and
-// process end that only record what they were asked.
+// against a server on loopback, a scratch TEMP folder and work root, the test signing key
+// and a shell and process end that only record what they were asked.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "platform/Http.h"
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/HostPaths.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordingShell.h"
@@ -52,7 +53,7 @@ class UpdateWindowHarness {
     return {{*http, files != nullptr ? *files : platform::HostPlatform().files, system,
              registryAccess,
              clock != nullptr ? *clock : desktop.clock(),
-             events != nullptr ? *events : desktop.events()},
+             events != nullptr ? *events : desktop.events(), work},
             shell,
             {server.Url(""), publicKey},
             {1, 5, 0},
@@ -77,16 +78,20 @@ class UpdateWindowHarness {
     return texts;
   }
 
-  // Every file and folder in TEMP and in its folders.
-  std::vector<std::string> FilesInTemp() const {
+  // Every file and folder in a folder and in its folders.
+  static std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
-      names.push_back(std::filesystem::relative(entry.path(), temp.path()).generic_string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      names.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
     }
     return names;
   }
+  std::vector<std::string> FilesInTemp() const { return FilesIn(temp.path()); }
+  std::vector<std::string> FilesInWork() const { return FilesIn(workRoot.path()); }
 
   TempFolder temp;
+  TempFolder workRoot;
+  FakeWorkFolders work{platform::HostPlatform().files, WindowsPathOf(workRoot.path())};
   std::string publicKey = vectors::kPublicKey;
   TestRegistry testRegistry;
   system::clsRegistryAccess registryAccess;

@@ -42,17 +42,20 @@ std::optional<uint32_t> ReadAttributes(const std::string& hostPath) {
 }
 
 bool WriteAttributes(const std::string& hostPath, uint32_t attributes) {
+  // Linux keeps no user attributes on a link, and what it leads to was chosen by whoever
+  // made it: a link is refused, and the calls below act on the entry itself, never on what
+  // a link put at the name meanwhile leads to.
   struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0) return false;
+  if (lstat(hostPath.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return false;
   attributes &= kStored;
   if (attributes == 0) {
     // Nothing stored is the same as nothing set, also where the file system keeps none.
-    return removexattr(hostPath.c_str(), kAttributeName) == 0 || errno == ENODATA ||
+    return lremovexattr(hostPath.c_str(), kAttributeName) == 0 || errno == ENODATA ||
            errno == ENOTSUP;
   }
   char value[16];
   int length = std::snprintf(value, sizeof value, "0x%x", attributes);
-  return setxattr(hostPath.c_str(), kAttributeName, value, static_cast<size_t>(length), 0) == 0;
+  return lsetxattr(hostPath.c_str(), kAttributeName, value, static_cast<size_t>(length), 0) == 0;
 }
 
 }  // namespace cofrix::platform::posix

@@ -14,7 +14,8 @@ std::optional<uint32_t> ReadAttributes(const std::string& hostPath);
 
 // Stores the attributes that Windows lets a program set (read-only, hidden, system,
 // archive); the rest, kDirectory and kNormal included, is ignored as Windows ignores it.
-// False when the entry is missing or its file system cannot keep them.
+// False when the entry is missing, is a link (whose target is left alone) or its file
+// system cannot keep them.
 bool WriteAttributes(const std::string& hostPath, uint32_t attributes);
 
 }  // namespace cofrix::platform::posix

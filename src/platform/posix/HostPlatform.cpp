@@ -11,6 +11,7 @@
 #include "platform/posix/PosixShell.h"
 #include "platform/posix/PosixSystemInfo.h"
 #include "platform/posix/PosixVolumes.h"
+#include "platform/posix/PosixWorkFolders.h"
 #include "platform/posix/SqliteRegistry.h"
 #include "platform/posix/XdgFolders.h"
 
@@ -34,7 +35,8 @@ Platform& HostPlatform() {
   static posix::SqliteRegistry registry(RegistryFolder());
   static posix::PosixClock clock;
   static posix::PosixEventPump events;
-  static Platform platform{files, volumes, processes, system, shell, registry, clock, events};
+  static posix::PosixWorkFolders work(files);
+  static Platform platform{files, volumes, processes, system, shell, registry, clock, events, work};
   return platform;
 }
 

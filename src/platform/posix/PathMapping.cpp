@@ -116,17 +116,35 @@ std::optional<WindowsPathParts> ParseWindowsPath(std::wstring_view path) {
     }
     name = TrimName(std::move(name), end >= path.size());
     if (name.empty()) continue;
-    for (wchar_t c : name) {
-      if (IsInvalidInName(c)) return std::nullopt;
-    }
     parts.names.push_back(std::move(name));
   }
   return parts;
 }
 
+bool HasInvalidNames(const WindowsPathParts& parts) {
+  return std::any_of(parts.names.begin(), parts.names.end(), [](const std::wstring& name) {
+    return std::any_of(name.begin(), name.end(), IsInvalidInName);
+  });
+}
+
+// A path that names no drive and no root is relative to the current folder; one that names
+// a drive but no root ("D:Fotos") to the current folder when it is on that drive, else to
+// the drive's root: Linux keeps no current folder for each drive.
+std::wstring Completed(std::wstring_view path) {
+  const bool rooted = !path.empty() && IsSeparator(path[0]);
+  const bool drive = path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == L':';
+  if (rooted || (drive && path.size() > 2 && IsSeparator(path[2]))) return std::wstring(path);
+  std::error_code error;
+  const std::wstring current = ToWindowsPath(std::filesystem::current_path(error).string());
+  if (!drive) return current.empty() ? std::wstring(path) : current + L"\\" + std::wstring(path);
+  const std::wstring rest(path.substr(2));
+  if (!current.empty() && (current[0] & ~0x20) == (path[0] & ~0x20)) return current + L"\\" + rest;
+  return std::wstring(path.substr(0, 2)) + L"\\" + rest;
+}
+
 std::optional<std::string> MapPath(const std::wstring& windowsPath, bool lastAsSpelled) {
   auto parts = ParseWindowsPath(windowsPath);
-  if (!parts) return std::nullopt;
+  if (!parts || HasInvalidNames(*parts)) return std::nullopt;
   auto root = DriveRoot(parts->drive);
   if (!root) return std::nullopt;
 
@@ -181,6 +199,18 @@ std::optional<std::string> ToHostPath(const std::wstring& windowsPath) {
 
 std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath) {
   return MapPath(windowsPath, true);
+}
+
+std::wstring FullWindowsPath(std::wstring_view path) {
+  const auto parts = ParseWindowsPath(Completed(path));
+  if (!parts) return std::wstring(path);
+  std::wstring full{static_cast<wchar_t>(parts->drive), L':', L'\\'};
+  for (size_t index = 0; index < parts->names.size(); ++index) {
+    if (index > 0) full += L'\\';
+    full += parts->names[index];
+  }
+  if (parts->trailingSeparator && !parts->names.empty()) full += L'\\';
+  return full;
 }
 
 bool HasInvalidName(std::wstring_view windowsPath) {

@@ -21,6 +21,12 @@ std::optional<std::string> ToHostPath(const std::wstring& windowsPath);
 // in another letter case: the name an entry is to be given by a rename.
 std::optional<std::string> ToHostPathAsSpelled(const std::wstring& windowsPath);
 
+// The normal full form of a Windows path, as GetFullPathNameW makes it, without looking at
+// the disk: "/" becomes "\\", repeated separators one, "." and ".." are resolved, a single
+// period ending a name and the periods and blanks ending the last name are dropped, and a
+// relative path is completed from the current folder. A network path stays as it is.
+std::wstring FullWindowsPath(std::wstring_view path);
+
 // True when the path holds a character that Windows refuses in names (<>"|?* or a control
 // character): Windows then reports an invalid name where a missing path would be "not
 // found". A colon out of place only makes the path not found, as Wine reports it for a

@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/posix/DosAttributes.h"
 #include "platform/posix/FindPattern.h"
+#include "platform/posix/HeldFolders.h"
 #include "platform/posix/HostFolder.h"
 #include "platform/posix/PathMapping.h"
 #include "platform/posix/ProfileText.h"
@@ -84,6 +85,20 @@ bool WriteWhole(int file, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(count));
   }
   return true;
+}
+
+// The host path to act on: mapped from the Windows path, then looked up through the folder
+// this process holds that holds it, so that no link planted meanwhile is followed.
+std::optional<std::string> HostPathOf(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (host) *host = RouteThroughHeld(*host);
+  return host;
+}
+
+std::optional<std::string> HostPathAsSpelledOf(const std::wstring& path) {
+  auto host = ToHostPathAsSpelled(path);
+  if (host) *host = RouteThroughHeld(*host);
+  return host;
 }
 
 bool EntryExists(const std::string& hostPath) {
@@ -197,7 +212,7 @@ Listing Search(const std::wstring& pattern, bool withAttributes) {
   // The separator stays with the folder, so that "C:\*" searches the root "C:\".
   const std::wstring folderPart =
       split == std::wstring::npos ? std::wstring() : pattern.substr(0, split + 1);
-  auto folder = split == std::wstring::npos ? std::nullopt : ToHostPath(folderPart);
+  auto folder = split == std::wstring::npos ? std::nullopt : HostPathOf(folderPart);
   if (!folder) {
     listing.error = HasInvalidName(folderPart) ? error::kInvalidName : error::kPathNotFound;
     return listing;
@@ -238,17 +253,44 @@ Listing Search(const std::wstring& pattern, bool withAttributes) {
 }  // namespace
 
 bool PosixFileSystem::Exists(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   return host && EntryExists(*host);
 }
 
+namespace {
+
+// A held folder is renamed by the name it is held at, from the folder above it; the hold
+// moves with it only when what was renamed is the held folder itself, and a rename that took
+// something else (a link or a folder put in its place by another program) is undone.
+uint32_t MoveHeldFolder(int held, const std::string& source, const std::wstring& to) {
+  auto target = HostPathOf(to);
+  if (!target) return error::kPathNotFound;
+  const std::string from = RouteThroughHeld(ParentOf(source)) + "/" + NameOf(source);
+  if (!RenameWithoutReplacing(from, *target)) {
+    const int failure = errno;
+    return failure == ENOENT ? error::kFileNotFound : Win32ErrorOf(failure);
+  }
+  if (!IsSameFolder(*target, held)) {
+    RenameWithoutReplacing(*target, from);
+    return error::kAccessDenied;
+  }
+  auto literalTarget = ToHostPath(to);
+  NoteHeldRenamed(held, literalTarget ? *literalTarget : *target);
+  return error::kSuccess;
+}
+
+}  // namespace
+
 uint32_t PosixFileSystem::Move(const std::wstring& from, const std::wstring& to) {
-  auto source = ToHostPath(from);
-  auto target = ToHostPath(to);
+  if (auto literal = ToHostPath(from)) {
+    if (auto held = HeldDescriptorAt(*literal)) return MoveHeldFolder(*held, *literal, to);
+  }
+  auto source = HostPathOf(from);
+  auto target = HostPathOf(to);
   if (!source || !target) return error::kPathNotFound;
   if (*target == *source) {
     // The target is the source in another letter case: Windows renames it to that spelling.
-    target = ToHostPathAsSpelled(to);
+    target = HostPathAsSpelledOf(to);
     if (!target) return error::kPathNotFound;
   }
   std::string targetFolder = ParentOf(*target);
@@ -269,8 +311,8 @@ uint32_t PosixFileSystem::Move(const std::wstring& from, const std::wstring& to)
 uint32_t PosixFileSystem::MoveEntries(const std::wstring& fromFolder, const std::wstring& toFolder,
                                       const std::vector<std::wstring>& names) {
   // The trailing separator makes the folders' names map as they do inside a longer path.
-  const auto sourceHost = ToHostPath(fromFolder + L"\\");
-  const auto targetHost = ToHostPath(toFolder + L"\\");
+  const auto sourceHost = HostPathOf(fromFolder + L"\\");
+  const auto targetHost = HostPathOf(toFolder + L"\\");
   UniqueFd source = OpenFolder(sourceHost);
   UniqueFd target = OpenFolder(targetHost);
   // One folder for both is Move's case of a new letter case for the same name.
@@ -302,8 +344,8 @@ uint32_t PosixFileSystem::MoveEntries(const std::wstring& fromFolder, const std:
 ContentsMove PosixFileSystem::MoveContents(const std::wstring& fromFolder,
                                            const std::wstring& toFolder,
                                            const std::vector<std::wstring>& except) {
-  const auto sourceHost = ToHostPath(fromFolder + L"\\");
-  const auto targetHost = ToHostPath(toFolder + L"\\");
+  const auto sourceHost = HostPathOf(fromFolder + L"\\");
+  const auto targetHost = HostPathOf(toFolder + L"\\");
   UniqueFd source(sourceHost ? open(sourceHost->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
   UniqueFd target = OpenFolder(targetHost);
   DIR* stream = source && target && *sourceHost != *targetHost ? fdopendir(source.get()) : nullptr;
@@ -340,18 +382,18 @@ ContentsMove PosixFileSystem::MoveContents(const std::wstring& fromFolder,
 }
 
 std::optional<uint32_t> PosixFileSystem::GetAttributes(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return std::nullopt;
   return ReadAttributes(*host);
 }
 
 bool PosixFileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   return host && WriteAttributes(*host, attributes);
 }
 
 uint32_t PosixFileSystem::CreateFolder(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return error::kPathNotFound;
   const std::string parent = ParentOf(*host);
   const auto before = StampFolder(parent);
@@ -364,12 +406,12 @@ uint32_t PosixFileSystem::CreateFolder(const std::wstring& path) {
 }
 
 bool PosixFileSystem::RemoveFolder(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   return host && rmdir(host->c_str()) == 0;
 }
 
 bool PosixFileSystem::RemoveFile(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   return host && !IsReadOnlyFile(*host) && unlink(host->c_str()) == 0;
 }
 
@@ -378,7 +420,7 @@ Listing PosixFileSystem::Find(const std::wstring& pattern) { return Search(patte
 Listing PosixFileSystem::FindNames(const std::wstring& pattern) { return Search(pattern, false); }
 
 std::optional<std::string> PosixFileSystem::ReadAll(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return std::nullopt;
   UniqueFd file(open(host->c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return std::nullopt;
@@ -394,7 +436,7 @@ std::optional<std::string> PosixFileSystem::ReadAll(const std::wstring& path) {
 }
 
 bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host || IsReadOnlyFile(*host)) return false;
   UniqueFd file(open(host->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!file || !WriteWhole(file.get(), bytes)) return false;
@@ -403,7 +445,7 @@ bool PosixFileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
 }
 
 bool PosixFileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return false;
   const std::string parent = ParentOf(*host);
   const auto before = StampFolder(parent);
@@ -433,7 +475,7 @@ std::string PosixFileSystem::ReadProfileString(const std::wstring& file,
 }
 
 std::unique_ptr<HeldFile> PosixFileSystem::HoldAgainstChanges(const std::wstring& path) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return nullptr;
   UniqueFd file(open(host->c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info;
@@ -444,7 +486,7 @@ std::unique_ptr<HeldFile> PosixFileSystem::HoldAgainstChanges(const std::wstring
 
 std::unique_ptr<HeldFile> PosixFileSystem::CreateNewHeld(const std::wstring& path,
                                                          std::string_view bytes) {
-  auto host = ToHostPath(path);
+  auto host = HostPathOf(path);
   if (!host) return nullptr;
   // O_EXCL also refuses a link planted at the name, wherever it points.
   UniqueFd file(open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -456,8 +498,17 @@ std::unique_ptr<HeldFile> PosixFileSystem::CreateNewHeld(const std::wstring& pat
   return std::make_unique<PosixHeldFile>(std::move(file));
 }
 
+FolderHold PosixFileSystem::HoldFolder(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  if (!host) return {nullptr, error::kPathNotFound};
+  const std::string routed = RouteThroughHeld(*host);
+  FolderHold hold = HoldHostFolder(*host, routed);
+  if (hold.error == error::kFileNotFound) hold.error = MissingError(routed);
+  return hold;
+}
+
 std::unique_ptr<PrivateFolder> PosixFileSystem::CreatePrivateFolder(const std::wstring& parent) {
-  auto host = ToHostPath(parent);
+  auto host = HostPathOf(parent);
   if (!host) return nullptr;
   std::string folder = JoinHostPath(*host, "Cofrix-XXXXXX");
   if (mkdtemp(folder.data()) == nullptr) return nullptr;

@@ -94,7 +94,7 @@ std::optional<std::wstring> SetVariable(const std::wstring& name) {
   return std::nullopt;
 }
 
-std::string AccountName() {
+std::string LoginName() {
   if (passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name != nullptr) {
     return account->pw_name;
   }
@@ -163,7 +163,7 @@ std::wstring PosixSystemInfo::Environment(const std::wstring& name) {
     return ToWindowsPath(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
   }
   if (upper == L"USERPROFILE") return ToWindowsPath(HomeFolder());
-  if (upper == L"USERNAME") return Utf8ToWide(AccountName());
+  if (upper == L"USERNAME") return Utf8ToWide(LoginName());
   if (upper == L"USERDOMAIN") return ToUpper(Utf8ToWide(HostName()));
   return {};
 }
@@ -173,7 +173,13 @@ std::wstring PosixSystemInfo::ProgramDirectory() {
   return folder ? ToWindowsPath(*folder) : std::wstring();
 }
 
-std::wstring PosixSystemInfo::OwnerName() { return Utf8ToWide(AccountName()); }
+std::wstring PosixSystemInfo::OwnerName() { return Utf8ToWide(LoginName()); }
+
+AccountName PosixSystemInfo::ProcessAccount() {
+  const passwd* account = getpwuid(geteuid());
+  const bool named = account != nullptr && account->pw_name != nullptr;
+  return {ToUpper(Utf8ToWide(HostName())), Utf8ToWide(named ? account->pw_name : "")};
+}
 
 std::wstring PosixSystemInfo::RawCommandLine() {
   std::string line;

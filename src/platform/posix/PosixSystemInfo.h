@@ -25,6 +25,8 @@ class PosixSystemInfo final : public SystemInfo {
   // the quoted form too) gets the path in drive form, so that a Linux user can name folders
   // the way a shell completes them.
   std::wstring RawCommandLine() override;
+  // The effective user's login name (getpwuid) and the short host name in upper case.
+  AccountName ProcessAccount() override;
 };
 
 }  // namespace cofrix::platform::posix

@@ -90,4 +90,6 @@ std::wstring PosixVolumes::ShortPathName(const std::wstring& longPath) {
   return longPath;
 }
 
+std::wstring PosixVolumes::FullPathName(const std::wstring& path) { return FullWindowsPath(path); }
+
 }  // namespace cofrix::platform::posix

@@ -9,6 +9,7 @@ class PosixVolumes final : public Volumes {
   std::optional<VolumeInfo> Query(const std::wstring& root) override;
   uint32_t DriveType(const std::wstring& root) override;
   std::wstring ShortPathName(const std::wstring& longPath) override;
+  std::wstring FullPathName(const std::wstring& path) override;
 };
 
 }  // namespace cofrix::platform::posix

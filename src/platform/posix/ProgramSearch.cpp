@@ -87,4 +87,24 @@ std::optional<std::string> FindProgram(const std::wstring& word) {
   return std::nullopt;
 }
 
+std::optional<std::string> ProgramAtPath(const std::wstring& word) {
+  std::vector<std::wstring> candidates{word};
+  constexpr size_t kExe = 4;
+  if (word.size() > kExe && ToUpper(word.substr(word.size() - kExe)) == L".EXE") {
+    candidates.push_back(word.substr(0, word.size() - kExe));
+  }
+  for (const std::wstring& candidate : candidates) {
+    const bool drivePath = candidate.size() >= 3 && candidate[1] == L':' &&
+                           (candidate[2] == L'\\' || candidate[2] == L'/');
+    std::optional<std::string> host;
+    if (drivePath) {
+      host = ToHostPath(candidate);
+    } else if (candidate.starts_with(L'/')) {
+      host = WideToUtf8(candidate);
+    }
+    if (host && IsExecutableFile(*host)) return host;
+  }
+  return std::nullopt;
+}
+
 }  // namespace cofrix::platform::posix

@@ -15,4 +15,10 @@ std::optional<std::string> ProgramHostFolder();
 // "name" or "name.exe", without regard to case, as an executable file.
 std::optional<std::string> FindProgram(const std::wstring& word);
 
+// The host path of the program a word names by its full path: a Windows path with a drive
+// (through the drive mapping) or an absolute host path, never searched for. A Windows
+// program's name ends in ".exe" where the Linux program's has no ending: a word ending so
+// names the file without it as well.
+std::optional<std::string> ProgramAtPath(const std::wstring& word);
+
 }  // namespace cofrix::platform::posix

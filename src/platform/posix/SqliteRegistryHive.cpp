@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/posix/SqliteRegistry.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace cofrix::platform::posix {
 namespace {
@@ -61,6 +64,32 @@ void FitSqliteToSmallWork() {
 
 bool MayWrite(const std::filesystem::path& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A folder made for the hives is its owner's alone, as the base directories of the XDG
+// specification are made.
+bool MakeFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return true;
+  const std::filesystem::path parent = folder.parent_path();
+  if (parent != folder && !MakeFolder(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// A hive holds the password verifier, which nobody but the hive's owner may read: on Linux
+// every hive is one user's own. SQLite makes a new database file 0644 (less the umask) and
+// gives its journals the database's mode, so the file is made here first, 0600, and a file
+// of ours that others can read is closed to them before it is written again. Another
+// user's file stays as it is: only its owner may change its mode. A file system that keeps
+// no modes refuses the change, and the hive is still written.
+bool KeepToOwner(const std::filesystem::path& file) {
+  UniqueFd opened(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!opened) return false;
+  struct stat info {};
+  if (fstat(opened.get(), &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 077)) {
+    fchmod(opened.get(), info.st_mode & 0700);
+  }
+  return true;
 }
 
 uint32_t ToWin32(int result) {
@@ -243,13 +272,14 @@ uint32_t RegistryHive::Remove(const std::function<uint32_t()>& work) {
 
 uint32_t RegistryHive::Connect(bool write) {
   if (damaged) return regerror::kBadDatabase;
+  if (write && !keptToOwner) {
+    if (!MakeFolder(folder) || !KeepToOwner(file)) return error::kAccessDenied;
+    keptToOwner = true;
+  }
   int result = SQLITE_OK;
   if (!onFile) {
     std::error_code ignored;
     if (write) {
-      std::error_code failed;
-      std::filesystem::create_directories(folder, failed);
-      if (failed) return error::kAccessDenied;
       onFile = Connection::Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &result);
       if (!onFile) return ToWin32(result);
     } else if (std::filesystem::exists(file, ignored)) {

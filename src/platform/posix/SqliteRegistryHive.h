@@ -71,6 +71,8 @@ class RegistryHive {
   // Set once the file has been found readable or not.
   bool fileExamined = false;
   bool damaged = false;
+  // The file has been made, or found, its owner's alone for this process's writes.
+  bool keptToOwner = false;
 };
 
 }  // namespace cofrix::platform::posix

@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32SystemInfo.h"
 #include "platform/win32/Win32Volumes.h"
+#include "platform/win32/Win32WorkFolders.h"
 
 namespace cofrix::platform {
 
@@ -19,7 +20,8 @@ Platform& HostPlatform() {
   static win32::Win32Registry registry;
   static win32::Win32Clock clock;
   static win32::Win32EventPump events;
-  static Platform platform{files, volumes, processes, system, shell, registry, clock, events};
+  static win32::Win32WorkFolders work(files);
+  static Platform platform{files, volumes, processes, system, shell, registry, clock, events, work};
   return platform;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Finds the program a command line names without ever looking in the current folder: the
-// program runs elevated, so a planted "cmd.exe" there must not be run.
+// The program a command line names, taken only from its full path: the program runs
+// elevated, so neither PATH nor the current folder may supply a child.
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace cofrix::platform::win32 {
 
@@ -12,14 +11,9 @@ namespace cofrix::platform::win32 {
 // it begins with one, else up to the first blank.
 std::wstring ProgramWord(std::wstring_view commandLine);
 
-// Where a bare program name is looked for, in order: our program's folder, the system
-// folder, the Windows folder, then the absolute folders on PATH.
-std::vector<std::wstring> SearchFolders();
-
-// The full path of the program a word names. A word with a path must be absolute; a bare
-// name is looked for in the folders. A name without extension is tried with ".exe" and
-// ".com". Nothing when no such file exists.
-std::optional<std::wstring> FindProgram(const std::wstring& word,
-                                        const std::vector<std::wstring>& folders);
+// The program a word names: it must be a full path (drive or network), a name without
+// extension being tried with ".exe" and ".com". Nothing when the word is no full path or no
+// such file exists; nothing is ever looked for elsewhere.
+std::optional<std::wstring> ProgramAt(const std::wstring& word);
 
 }  // namespace cofrix::platform::win32

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/win32/AnsiPath.h"
 #include "platform/win32/FinalPath.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/PrivateFolderSecurity.h"
 #include "platform/win32/UniqueHandle.h"
 
@@ -146,42 +147,46 @@ std::optional<UniqueHandle> CreateAndOpenFolder(const std::wstring& path,
 
 }  // namespace
 
+// Every path goes through the final path of a held folder that holds it (RouteThroughHeld),
+// so that a link above it that was pointed elsewhere is not followed.
+
 bool Win32FileSystem::Exists(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != 0;
+  return GetFileAttributesExW(RouteThroughHeld(path).c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
 uint32_t Win32FileSystem::Move(const std::wstring& from, const std::wstring& to) {
-  return ResultOf(MoveFileW(from.c_str(), to.c_str()));
+  if (auto result = MoveHeldFolder(from, to)) return *result;
+  return ResultOf(MoveFileW(RouteThroughHeld(from).c_str(), RouteThroughHeld(to).c_str()));
 }
 
 std::optional<uint32_t> Win32FileSystem::GetAttributes(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD attributes = GetFileAttributesW(RouteThroughHeld(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
 }
 
 bool Win32FileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-  return SetFileAttributesW(path.c_str(), attributes) != 0;
+  return SetFileAttributesW(RouteThroughHeld(path).c_str(), attributes) != 0;
 }
 
 uint32_t Win32FileSystem::CreateFolder(const std::wstring& path) {
-  return ResultOf(CreateDirectoryW(path.c_str(), nullptr));
+  return ResultOf(CreateDirectoryW(RouteThroughHeld(path).c_str(), nullptr));
 }
 
 bool Win32FileSystem::RemoveFolder(const std::wstring& path) {
-  return RemoveDirectoryW(path.c_str()) != 0;
+  return RemoveDirectoryW(RouteThroughHeld(path).c_str()) != 0;
 }
 
 bool Win32FileSystem::RemoveFile(const std::wstring& path) {
-  return DeleteFileW(path.c_str()) != 0;
+  return DeleteFileW(RouteThroughHeld(path).c_str()) != 0;
 }
 
 Listing Win32FileSystem::Find(const std::wstring& pattern) {
   Listing listing;
   WIN32_FIND_DATAW data;
   // The standard information level: the basic one does not exist before Windows 7.
-  FindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &data,
+  FindHandle search(FindFirstFileExW(RouteThroughHeld(pattern).c_str(), FindExInfoStandard, &data,
                                      FindExSearchNameMatch, nullptr, 0));
   if (!search) {
     listing.error = GetLastError();
@@ -196,7 +201,7 @@ Listing Win32FileSystem::Find(const std::wstring& pattern) {
 }
 
 std::optional<std::string> Win32FileSystem::ReadAll(const std::wstring& path) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  UniqueHandle file(CreateFileW(RouteThroughHeld(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   return ReadRest(file.get());
@@ -205,7 +210,7 @@ std::optional<std::string> Win32FileSystem::ReadAll(const std::wstring& path) {
 bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes) {
   // Opened rather than created anew and cut after writing: creating over an existing hidden
   // or system file (a folder's desktop.ini) is refused, and its attributes must survive.
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+  UniqueHandle file(CreateFileW(RouteThroughHeld(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file || !WriteWhole(file.get(), bytes)) return false;
   return SetEndOfFile(file.get()) != 0;
@@ -213,7 +218,7 @@ bool Win32FileSystem::WriteAll(const std::wstring& path, std::string_view bytes)
 
 bool Win32FileSystem::WriteNewFile(const std::wstring& path, std::string_view bytes) {
   // CREATE_NEW refuses any entry of that name, a reparse point included, without following it.
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  UniqueHandle file(CreateFileW(RouteThroughHeld(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   bool written = true;
@@ -224,7 +229,7 @@ bool Win32FileSystem::WriteNewFile(const std::wstring& path, std::string_view by
     bytes.remove_prefix(count);
   }
   file.reset();
-  if (!written) DeleteFileW(path.c_str());
+  if (!written) DeleteFileW(RouteThroughHeld(path).c_str());
   return written;
 }
 
@@ -232,7 +237,7 @@ std::string Win32FileSystem::ReadProfileString(const std::wstring& file,
                                                const std::string& section,
                                                const std::string& key) {
   // A file whose name the code page cannot hold exactly is not one the function can read.
-  const std::optional<std::string> ansiFile = AnsiPath(file);
+  const std::optional<std::string> ansiFile = AnsiPath(RouteThroughHeld(file));
   if (!ansiFile) return {};
   char buffer[255] = {};
   DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer,
@@ -241,7 +246,7 @@ std::string Win32FileSystem::ReadProfileString(const std::wstring& file,
 }
 
 std::unique_ptr<HeldFile> Win32FileSystem::HoldAgainstChanges(const std::wstring& path) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  UniqueHandle file(CreateFileW(RouteThroughHeld(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
   return std::make_unique<Win32HeldFile>(std::move(file));
@@ -252,16 +257,18 @@ std::unique_ptr<HeldFile> Win32FileSystem::HoldAgainstChanges(const std::wstring
 // file.
 std::unique_ptr<HeldFile> Win32FileSystem::CreateNewHeld(const std::wstring& path,
                                                          std::string_view bytes) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+  UniqueHandle file(CreateFileW(RouteThroughHeld(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
   if (!WriteWhole(file.get(), bytes)) {
     file.reset();
-    DeleteFileW(path.c_str());
+    DeleteFileW(RouteThroughHeld(path).c_str());
     return nullptr;
   }
   return std::make_unique<Win32HeldFile>(std::move(file));
 }
+
+FolderHold Win32FileSystem::HoldFolder(const std::wstring& path) { return HoldFolderAt(path); }
 
 std::unique_ptr<PrivateFolder> Win32FileSystem::CreatePrivateFolder(const std::wstring& parent) {
   PrivateFolderSecurity security;
@@ -271,8 +278,9 @@ std::unique_ptr<PrivateFolder> Win32FileSystem::CreatePrivateFolder(const std::w
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::wstring name = RandomFolderName();
     if (name.empty()) return nullptr;
+    const std::wstring within = RouteThroughHeld(parent);
     const std::wstring path =
-        (parent.ends_with(L'\\') ? parent.substr(0, parent.size() - 1) : parent) + L"\\" + name;
+        (within.ends_with(L'\\') ? within.substr(0, within.size() - 1) : within) + L"\\" + name;
     bool nameTaken = false;
     if (std::optional<UniqueHandle> folder = CreateAndOpenFolder(path, security, nameTaken)) {
       return std::make_unique<Win32PrivateFolder>(path, std::move(*folder));

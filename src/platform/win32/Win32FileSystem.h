@@ -22,6 +22,7 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<HeldFile> CreateNewHeld(const std::wstring& path,
                                           std::string_view bytes) override;
   std::unique_ptr<PrivateFolder> CreatePrivateFolder(const std::wstring& parent) override;
+  FolderHold HoldFolder(const std::wstring& path) override;
 };
 
 }  // namespace cofrix::platform::win32

@@ -3,9 +3,9 @@
 
 namespace cofrix::platform::win32 {
 
-// Starts the program the command line names, found by FindProgram, and hands the child
-// the command line exactly as given. Added variables replace ours without regard to the
-// case of their names, as Windows matches them.
+// Starts the program the command line names by its full path (ProgramAt) and hands the
+// child the command line exactly as given, the environment ChildEnvironmentBlock builds and
+// the system folder as its current folder.
 class Win32Processes final : public Processes {
  public:
   std::optional<int32_t> RunMinimisedAndWait(const ChildStart& request) override;

@@ -4,14 +4,17 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 #include "platform/Text.h"
 #include "platform/win32/CommandLineTail.h"
 #include "platform/win32/EnvironmentVariable.h"
 #include "platform/win32/KnownFolders.h"
+#include "platform/win32/UniqueHandle.h"
 
 namespace cofrix::platform::win32 {
 namespace {
@@ -52,6 +55,32 @@ std::wstring UserName() {
   if (!GetUserNameW(name.data(), &size)) return {};
   name.resize(wcsnlen(name.c_str(), name.size()));
   return name;
+}
+
+// The user of this process's token, as LookupAccountSid names it.
+AccountName TokenAccount() {
+  HANDLE rawToken = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
+  UniqueHandle token(rawToken);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  if (size == 0) return {};
+  std::vector<BYTE> user(size);
+  if (!GetTokenInformation(token.get(), TokenUser, user.data(), size, &size)) return {};
+  PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  DWORD nameSize = 0;
+  DWORD domainSize = 0;
+  SID_NAME_USE use;
+  LookupAccountSidW(nullptr, sid, nullptr, &nameSize, nullptr, &domainSize, &use);
+  if (nameSize == 0) return {};
+  std::wstring name(nameSize, L'\0');
+  std::wstring domain(std::max<DWORD>(domainSize, 1), L'\0');
+  if (!LookupAccountSidW(nullptr, sid, name.data(), &nameSize, domain.data(), &domainSize, &use)) {
+    return {};
+  }
+  name.resize(wcsnlen(name.c_str(), name.size()));
+  domain.resize(wcsnlen(domain.c_str(), domain.size()));
+  return {domain, name};
 }
 
 }  // namespace
@@ -98,5 +127,7 @@ std::wstring Win32SystemInfo::OwnerName() {
 std::wstring Win32SystemInfo::RawCommandLine() {
   return std::wstring(ArgumentsAfterProgramName(GetCommandLineW()));
 }
+
+AccountName Win32SystemInfo::ProcessAccount() { return TokenAccount(); }
 
 }  // namespace cofrix::platform::win32

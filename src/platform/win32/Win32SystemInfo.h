@@ -12,6 +12,7 @@ class Win32SystemInfo final : public SystemInfo {
   std::wstring ProgramDirectory() override;
   std::wstring OwnerName() override;
   std::wstring RawCommandLine() override;
+  AccountName ProcessAccount() override;
 };
 
 }  // namespace cofrix::platform::win32

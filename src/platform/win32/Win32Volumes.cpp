@@ -31,4 +31,18 @@ std::wstring Win32Volumes::ShortPathName(const std::wstring& longPath) {
   }
 }
 
+std::wstring Win32Volumes::FullPathName(const std::wstring& path) {
+  std::wstring buffer(path.size() + MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()),
+                                    buffer.data(), nullptr);
+    if (length == 0) return path;
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.assign(length, L'\0');
+  }
+}
+
 }  // namespace cofrix::platform::win32

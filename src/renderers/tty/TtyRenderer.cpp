@@ -12,6 +12,7 @@
 #include "forms/Form.h"
 #include "platform/Text.h"
 #include "renderers/tty/TtyTexts.h"
+#include "renderers/tty/VisibleText.h"
 #include "renderers/tty/WindowText.h"
 
 namespace cofrix::renderers::tty {
@@ -149,8 +150,10 @@ void TtyRenderer::CloseWindow(forms::Form& form) {
 
 forms::MessageAnswer TtyRenderer::ShowMessage(const forms::MessageRequest& request) {
   asking_ = {};
-  std::wstring text = L"\n[" + request.caption + L"]\n";
-  for (const std::wstring& line : request.lines) text += line + L"\n";
+  // The message's own line breaks, its carriage returns, are the lines; anything else that
+  // would move the terminal's cursor is shown.
+  std::wstring text = L"\n[" + Visible(request.caption) + L"]\n";
+  for (const std::wstring& line : request.lines) text += Visible(line) + L"\n";
   const bool yesNo = request.buttons == forms::MessageButtons::YesNo;
   const std::wstring choices = yesNo ? texts::kYesOrNo : texts::kPressEnter;
   // A box left by Esc, or by a user who is gone, gets the answer that changes nothing.

@@ -4,25 +4,27 @@
 
 #include "forms/Accessible.h"
 #include "renderers/tty/TtyTexts.h"
+#include "renderers/tty/VisibleText.h"
 
 namespace cofrix::renderers::tty {
 
 namespace {
 
 std::wstring Masked(const forms::Control& box) {
-  return box.passwordChar != 0 ? std::wstring(box.text.size(), L'*') : box.text;
+  return box.passwordChar != 0 ? std::wstring(box.text.size(), L'*') : Visible(box.text);
 }
 
 // A control that no one has named yet is at least shown by its name in the model.
 std::wstring NameOf(const forms::Control& control) {
   std::wstring name = forms::SpokenName(control);
-  return name.empty() ? control.name().Text() : name;
+  return Visible(name.empty() ? control.name().Text() : name);
 }
 
 std::wstring TextLine(const forms::Control& text) {
-  const std::wstring shown = forms::WithoutPadding(text.caption);
+  const std::wstring shown = Visible(forms::WithoutPadding(text.caption));
   if (text.accessibleName.empty()) return shown;
-  return shown.empty() ? text.accessibleName : text.accessibleName + L": " + shown;
+  const std::wstring name = Visible(text.accessibleName);
+  return shown.empty() ? name : name + L": " + shown;
 }
 
 }  // namespace
@@ -36,8 +38,8 @@ WayOut WayOutOf(const forms::Form& form) {
 }
 
 std::wstring OpeningText(const forms::Form& form) {
-  std::wstring text = L"\n== " + forms::SpokenTitle(form) + L" ==\n";
-  if (!form.description.empty()) text += form.description + L"\n";
+  std::wstring text = L"\n== " + Visible(forms::SpokenTitle(form)) + L" ==\n";
+  if (!form.description.empty()) text += Visible(form.description) + L"\n";
   for (const forms::Control* control : forms::PresentedControls(form)) {
     if (control->role == forms::Role::Text) text += L"  " + TextLine(*control) + L"\n";
   }
@@ -68,7 +70,7 @@ std::wstring BarText(const forms::Form& form, int filled, int total) {
   std::wstring text = L"\r[" + std::wstring(static_cast<size_t>(filled), L'#') +
                       std::wstring(static_cast<size_t>(total - filled), L'.') + L"]";
   for (const forms::Control* control : forms::PresentedControls(form)) {
-    if (control->role == forms::Role::Picture) text += L" " + forms::SpokenName(*control);
+    if (control->role == forms::Role::Picture) text += L" " + Visible(forms::SpokenName(*control));
   }
   return text;
 }

@@ -101,8 +101,10 @@ int Run(const std::string& verb, const std::wstring& folder, long crashBefore) {
   FakeSystemInfo system;
   system.environment[L"TEMP"] = host.system.Environment(L"TEMP");
   system.folders[0x10] = host.system.Environment(L"TEMP");
+  // fileacl lies beside this program.
+  system.programDirectory = host.system.ProgramDirectory();
   platform::Platform platform{files, host.volumes, processes, system,
-                              shell, host.registry, time,     time};
+                              shell, host.registry, time,     time, host.work};
   common::GlobalState state;
   state.EveryoneGroup = L"Todos";
   state.EveryoneGroupAlt = L"Everyone";

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/AccessBatch.h"
+#include "engine/AccessBatchLines.h"
 #include "engine/Protect.h"
 #include "platform/Text.h"
 #include "support/EngineHarness.h"
@@ -13,6 +14,7 @@
 #include "support/TempFolder.h"
 #include "support/TreeSnapshot.h"
 #include "support/WindowsPath.h"
+#include "support/win32/ProcessStateScopes.h"
 
 namespace cofrix::engine {
 namespace {
@@ -51,23 +53,58 @@ TEST_F(WineEngine, FolderNamesCannotChangeWhatTheBatchRuns) {
   for (const std::wstring name : {L"a & b", L"x^y (z)", L"ação", L"dois  espaços"}) {
     const fs::path folder = tmp.path() / test::HostName(name);
     fs::create_directory(folder);
-    RunAccessBatch(h.context, {L"@echo off", L"echo %1> \"" + output + L"\""},
-                   test::WindowsPathOf(folder));
+    const std::vector<std::wstring> lines{L"@echo off", L"echo %1> \"" + output + L"\""};
+    RunAccessBatch(h.context, lines, test::WindowsPathOf(folder));
     std::string line = test::TreeSnapshot::ContentOf(tmp.path() / test::HostName(L"saida.txt"));
     EXPECT_EQ(platform::AnsiToWide(line), L"\"" + test::WindowsPathOf(folder) + L"\"\r\n");
     fs::remove(tmp.path() / test::HostName(L"saida.txt"));
   }
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"dp.bat")));
+  EXPECT_TRUE(fs::is_empty(h.workRoot.path()));
 }
 
 // While cmd runs the batch nobody can change or remove it, not even the batch itself.
 TEST_F(WineEngine, TheBatchCannotBeSwappedWhileItRuns) {
   const std::wstring marker = test::WindowsPathOf(tmp.path()) + L"\\apagou.txt";
-  RunAccessBatch(h.context,
-                 {L"@echo off", L"del \"%~f0\" 2> nul", L"if not exist \"%~f0\" echo apagou> \"" + marker + L"\""},
-                 test::WindowsPathOf(tmp.path()));
+  const std::vector<std::wstring> lines{
+      L"@echo off", L"del \"%~f0\" 2> nul",
+      L"if not exist \"%~f0\" echo apagou> \"" + marker + L"\""};
+  RunAccessBatch(h.context, lines, test::WindowsPathOf(tmp.path()));
   EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"apagou.txt")));
-  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"dp.bat")));
+  EXPECT_TRUE(fs::is_empty(h.workRoot.path()));
+}
+
+// The batch runs from a work root whose path holds an ampersand and blanks, with the tools
+// the ladders name: tools planted on this process's PATH or in its current folder never
+// run, since the lines name the system's by their full paths and the child gets a PATH of
+// its own. (Wine's cmd runs no AutoRun command at all, so /d cannot be shown here.)
+TEST_F(WineEngine, NothingOfTheUsersPathOrFolderRunsInTheBatch) {
+  const fs::path root = tmp.path() / test::HostName(L"a&b c");
+  const fs::path planted = tmp.path() / test::HostName(L"planted");
+  fs::create_directories(root);
+  fs::create_directories(planted);
+  h.work.root = test::WindowsPathOf(root);
+  const std::wstring marker = test::WindowsPathOf(tmp.path()) + L"\\plantado.txt";
+  for (const wchar_t* tool : {L"takeown.bat", L"cacls.bat", L"fileacl.bat", L"takeown.cmd"}) {
+    std::ofstream(planted / tool, std::ios::binary)
+        << "@echo " << platform::WideToAnsi(tool) << ">> \"" << platform::WideToAnsi(marker)
+        << "\"\r\n";
+  }
+  test::win32::EnvironmentScope path(L"PATH", planted.wstring() + L";" +
+                                                  h.host.system.Environment(L"PATH"));
+  test::win32::CurrentFolderScope current(planted.wstring());
+  const fs::path folder = tmp.path() / test::HostName(L"Fotos");
+  fs::create_directory(folder);
+  const std::wstring output = test::WindowsPathOf(tmp.path()) + L"\\saida.txt";
+  const BatchNames names{L"Todos", L"Everyone", L"ESCRITORIO", L"Ana"};
+  std::vector<std::wstring> lines =
+      RevokeThenGrantBatchLines(names, ToolsOf(h.system)).value();
+  lines.insert(lines.begin() + 1, L"echo %1> \"" + output + L"\"");
+
+  RunAccessBatch(h.context, lines, test::WindowsPathOf(folder));
+  const std::string written = test::TreeSnapshot::ContentOf(tmp.path() / test::HostName(L"saida.txt"));
+  EXPECT_EQ(platform::AnsiToWide(written), L"\"" + test::WindowsPathOf(folder) + L"\"\r\n");
+  EXPECT_FALSE(fs::exists(tmp.path() / test::HostName(L"plantado.txt")));
+  EXPECT_TRUE(fs::is_empty(root));
 }
 
 }  // namespace

@@ -108,6 +108,23 @@ TEST_F(PathMappingTest, ARootedPathTakesTheDriveOfTheCurrentFolder) {
   EXPECT_EQ(ToHostPath(L"\\RelatLog.txt"), Host("RelatLog.txt"));
 }
 
+// Relative paths are completed as Windows completes them; Linux keeps one current folder, so
+// another drive's relative path starts at its root.
+TEST_F(PathMappingTest, FullPathsAreCompletedFromTheCurrentFolder) {
+  fs::create_directories(Host("work/dir"));
+  CurrentFolderScope current(Host("work/dir"));
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"Fotos", L"C:\\work\\dir\\Fotos"},
+      {L"..\\Fotos.", L"C:\\work\\Fotos"},
+      {L"c:Fotos", L"C:\\work\\dir\\Fotos"},
+      {L"D:Fotos\\..\\Outras", L"D:\\Outras"},
+      {L"\\Fotos\\..\\..", L"C:\\"},
+      {L"C:\\a?\\..\\b\\", L"C:\\b\\"},
+      {L"\\\\servidor\\pasta\\..", L"\\\\servidor\\pasta\\.."},
+  };
+  for (const auto& [given, full] : cases) EXPECT_EQ(FullWindowsPath(given), full) << given;
+}
+
 TEST_F(PathMappingTest, HostPathsTakeTheLongestDriveThatHoldsThem) {
   EXPECT_EQ(ToWindowsPath(root_), L"C:\\");
   EXPECT_EQ(ToWindowsPath(Host("Dados/Fotos\u00A0")), L"C:\\Dados\\Fotos\u00A0");

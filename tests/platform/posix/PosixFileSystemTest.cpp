@@ -91,6 +91,23 @@ TEST_F(PosixFileSystemTest, KeepsWhatWindowsKeepsWhereWineDiffers) {
   EXPECT_FALSE(std::filesystem::exists(Host("Fotos")));
 }
 
+// Linux keeps no attributes of a link of its own: setting them on one changes nothing of
+// the file or folder it leads to, which another program may have chosen.
+TEST_F(PosixFileSystemTest, SettingAttributesOnALinkLeavesWhatItLeadsToAlone) {
+  MakeFile("other.ini");
+  fs::create_directory(Host("other"));
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\other.ini", attr::kHidden | attr::kArchive));
+  ASSERT_TRUE(files_.SetAttributes(L"C:\\other", attr::kHidden | attr::kArchive));
+  ASSERT_EQ(symlink(Host("other.ini").c_str(), Host("desktop.ini").c_str()), 0);
+  ASSERT_EQ(symlink(Host("other").c_str(), Host("Fotos").c_str()), 0);
+  for (const uint32_t attributes : {attr::kNormal, attr::kHidden | attr::kSystem}) {
+    EXPECT_FALSE(files_.SetAttributes(L"C:\\desktop.ini", attributes));
+    EXPECT_FALSE(files_.SetAttributes(L"C:\\Fotos", attributes));
+  }
+  EXPECT_EQ(StoredValue("other.ini"), "0x22");
+  EXPECT_EQ(StoredValue("other"), "0x22");
+}
+
 // Linux lets one folder hold names that differ only in case; Windows names cannot.
 TEST_F(PosixFileSystemTest, MoveRefusesATargetThatDiffersOnlyInCase) {
   std::filesystem::create_directories(Host("F/C"));

@@ -76,7 +76,7 @@ TEST_F(ProcessesTest, RunMinimisedGivesTheExitCode) {
   } cases[] = {
       {L"/bin/sh -c \"exit 0\"", 0},
       {L"/bin/sh -c \"exit 5\"", 5},
-      {L"sh -c \"exit 255\"", 255},
+      {L"/bin/sh -c \"exit 255\"", 255},
       // Killed by SIGKILL: 128 + 9, as a shell reports it.
       {L"/bin/sh -c \"kill -9 $$\"", 137},
   };
@@ -86,11 +86,13 @@ TEST_F(ProcessesTest, RunMinimisedGivesTheExitCode) {
   }
 }
 
-TEST_F(ProcessesTest, AProgramThatCannotBeFoundDoesNotStart) {
-  // The Windows tools of the access ladders do not exist on Linux.
+// A program is named by its full path: a bare name is never looked for, not even one that
+// the search path holds (sh). The Windows tools of the access ladders do not exist on Linux.
+TEST_F(ProcessesTest, AProgramNotNamedByAnExistingFullPathDoesNotStart) {
   for (const wchar_t* commandLine :
-       {L"cofrix-no-such-tool", L"cacls \"C:\\x\" /E /G Todos:F", L"TAKEOWN /F x /A",
-        L"cmd /c exit 0", L"/no/such/program", L"C:\\missing.exe", L"", L"   "}) {
+       {L"cofrix-no-such-tool", L"sh -c \"exit 0\"", L"cacls \"C:\\x\" /E /G Todos:F",
+        L"TAKEOWN /F x /A", L"cmd /c exit 0", L"\"C:\\Windows\\system32\\cmd.exe\" /d /c exit 0",
+        L"/no/such/program", L"C:\\missing.exe", L"bin/sh", L"\\sh", L"", L"   "}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(commandLine)));
     EXPECT_FALSE(processes_.RunMinimisedAndWait({commandLine}));
     EXPECT_FALSE(processes_.RunHiddenAndWait({commandLine}));
@@ -107,14 +109,17 @@ TEST_F(ProcessesTest, TheCurrentFolderIsNeverSearched) {
   EXPECT_FALSE(processes_.RunMinimisedAndWait({L"cofrixprobe.exe"}));
 }
 
-TEST_F(ProcessesTest, PathIsSearchedWithoutRegardToCaseOrExe) {
-  MakeScript("tools/CofrixProbe.exe", "exit 3");
+// A Windows program's name ends in .exe where the Linux program's has no ending: a full
+// path to "fileacl.exe" starts "fileacl", the name found without regard to case.
+TEST_F(ProcessesTest, AWindowsProgramNameStartsTheProgramOfThatNameWithoutExe) {
+  MakeScript("tools/CofrixProbe", "exit 3");
   EnvironmentScope path("PATH", "/usr/bin:/bin:" + (temp_.path() / "tools").string());
-  EXPECT_EQ(processes_.RunMinimisedAndWait({L"COFRIXPROBE"}), 3);
-  EXPECT_EQ(processes_.RunMinimisedAndWait({L"cofrixprobe.EXE"}), 3);
-  // A file without the right to be executed is not a program.
-  chmod((temp_.path() / "tools/CofrixProbe.exe").c_str(), 0644);
+  EXPECT_EQ(processes_.RunMinimisedAndWait({L"C:\\tools\\cofrixprobe.EXE"}), 3);
+  EXPECT_EQ(processes_.RunMinimisedAndWait({L"C:\\TOOLS\\COFRIXPROBE"}), 3);
   EXPECT_FALSE(processes_.RunMinimisedAndWait({L"cofrixprobe"}));
+  // A file without the right to be executed is not a program.
+  chmod((temp_.path() / "tools/CofrixProbe").c_str(), 0644);
+  EXPECT_FALSE(processes_.RunMinimisedAndWait({L"C:\\tools\\cofrixprobe.exe"}));
 }
 
 TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
@@ -127,16 +132,37 @@ TEST_F(ProcessesTest, WindowsArgumentsReachTheChildUnchanged) {
   EXPECT_EQ(ReadText(out), "C:\\Minhas Fotos\n/T\n/C\nTodos:F\n");
 }
 
-TEST_F(ProcessesTest, AddedVariablesReachTheChildOnly) {
+// The child's environment is built: PATH is our program's folder and the system's, the drive
+// mapping goes along for our own tools, the passed variables on top; nothing else of this
+// process's environment (its PATH, HOME, any variable) reaches the child, which starts in
+// "/" whatever this process's current folder is.
+TEST_F(ProcessesTest, TheChildsEnvironmentIsBuiltNotInherited) {
   fs::path out = temp_.path() / "environment.txt";
-  fs::path script =
-      MakeScript("probe", "printf '%s|%s' \"$COFRIX_PROBE\" \"$COFRIX_KEPT\" > \"$1\"");
+  fs::path script = MakeScript("probe", "{ pwd; env | LC_ALL=C sort; } > \"$1\"");
   EnvironmentScope probe("COFRIX_PROBE", "pai");
   EnvironmentScope kept("COFRIX_KEPT", "herdada");
+  EnvironmentScope path("PATH", (temp_.path() / "user-bin").string() + ":/usr/bin:/bin");
+  EnvironmentScope driveD("COFRIX_DRIVE_D", (temp_.path() / "d").string());
+  CurrentFolderScope current(temp_.path());
   const ChildStart child{script.wstring() + L" " + out.wstring(),
                          {{L"COFRIX_PROBE", L"100%PATH% filho"}}};
   EXPECT_TRUE(processes_.RunHiddenAndWait(child));
-  EXPECT_EQ(ReadText(out), "100%PATH% filho|herdada");
+
+  const std::string own = fs::read_symlink("/proc/self/exe").parent_path().string();
+  std::vector<std::string> lines;
+  std::istringstream text(ReadText(out));
+  for (std::string line; std::getline(text, line);) {
+    // What the shell adds of its own.
+    if (line.starts_with("PWD=") || line.starts_with("SHLVL=") || line.starts_with("_=")) continue;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "/",
+                       "COFRIX_DRIVE_C=" + temp_.path().string(),
+                       "COFRIX_DRIVE_D=" + (temp_.path() / "d").string(),
+                       "COFRIX_PROBE=100%PATH% filho",
+                       "PATH=" + own + ":/bin:/usr/bin",
+                   }));
   EXPECT_STREQ(getenv("COFRIX_PROBE"), "pai");
 }
 

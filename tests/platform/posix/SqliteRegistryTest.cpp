@@ -1,6 +1,7 @@
 #include "platform/posix/SqliteRegistry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/posix/SqliteRegistryHive.h"
 #include "support/TempFolder.h"
 #include "support/posix/BoundedWaits.h"
 
@@ -22,6 +24,11 @@ namespace {
 constexpr uint32_t kOk = error::kSuccess;
 
 RegValue Text(const std::string& text) { return {regtype::kString, text + '\0'}; }
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 class SqliteRegistryTest : public ::testing::Test {
  protected:
@@ -273,6 +280,47 @@ TEST_F(SqliteRegistryTest, NothingIsWrittenBeforeTheFirstWrite) {
 
   Create(hkey::kLocalMachine, "Software");
   EXPECT_TRUE(std::filesystem::exists(location));
+}
+
+// A hive holds the password verifier: nobody but its owner may read it, nor the journal that
+// SQLite keeps beside it while a change is written, whatever the umask.
+TEST_F(SqliteRegistryTest, HivesAndTheirJournalsAreTheOwnersAlone) {
+  const mode_t umaskBefore = umask(022);
+  RegistryHive hive(location, "HKEY_LOCAL_MACHINE.db");
+  const auto addKey = [&](const char* name) {
+    return [&hive, name] {
+      hive.AddSubkey(RegistryHive::kRootId, name);
+      return kOk;
+    };
+  };
+  EXPECT_EQ(hive.Write(addKey("Software")), kOk);
+  mode_t journal = 0;
+  EXPECT_EQ(hive.Write([&] {
+    addKey("System")();
+    journal = ModeOf(location + "/HKEY_LOCAL_MACHINE.db-journal");
+    return kOk;
+  }), kOk);
+  umask(umaskBefore);
+  EXPECT_EQ(ModeOf(location + "/HKEY_LOCAL_MACHINE.db"), 0600u);
+  EXPECT_EQ(journal, 0600u);
+  EXPECT_EQ(ModeOf(location), 0700u);
+}
+
+// A hive that others can read (made by an older build) is closed to them when it is next
+// written; reading it changes nothing.
+TEST_F(SqliteRegistryTest, AHiveOthersCanReadIsClosedToThemWhenWritten) {
+  Create(hkey::kCurrentUser, "Software");
+  for (RegHandle key : opened) store->CloseKey(key);
+  opened.clear();
+  const std::string file = location + "/HKEY_CURRENT_USER.db";
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  store = std::make_unique<SqliteRegistry>(location);
+
+  RegHandle key = 0;
+  ASSERT_EQ(Open(hkey::kCurrentUser, "Software", &key), kOk);
+  EXPECT_EQ(ModeOf(file), 0644u);
+  EXPECT_EQ(store->SetValue(key, "Data", Text("v")), kOk);
+  EXPECT_EQ(ModeOf(file), 0600u);
 }
 
 // A file that is no readable database must not read as an empty hive, which would invite

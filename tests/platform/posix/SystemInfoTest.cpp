@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::posix::EnvironmentScope;
 
-std::wstring AccountName() { return Utf8ToWide(getpwuid(geteuid())->pw_name); }
+std::wstring LoginName() { return Utf8ToWide(getpwuid(geteuid())->pw_name); }
 
 class SystemInfoTest : public ::testing::Test {
  protected:
@@ -60,13 +60,24 @@ TEST_F(SystemInfoTest, WindowsVariablesAreDerivedWhenNotSet) {
   EXPECT_EQ(system_.Environment(L"TEMP"), L"C:\\t");
   EXPECT_EQ(system_.Environment(L"tmp"), L"C:\\t");
   EXPECT_EQ(system_.Environment(L"USERPROFILE"), L"C:\\home");
-  EXPECT_EQ(system_.Environment(L"USERNAME"), AccountName());
+  EXPECT_EQ(system_.Environment(L"USERNAME"), LoginName());
   EXPECT_EQ(system_.Environment(L"USERDOMAIN"), ToUpper(Utf8ToWide(shortHost)));
   EXPECT_EQ(system_.Environment(L"Windir"), L"");
   EXPECT_EQ(system_.Environment(L"Public"), L"");
 
   EnvironmentScope noTmpDir("TMPDIR", std::nullopt);
   EXPECT_EQ(system_.Environment(L"TEMP"), L"Z:\\tmp");
+}
+
+// The account is the process's own: what USERNAME and USERDOMAIN say does not change it.
+TEST_F(SystemInfoTest, TheProcessAccountIsTheEffectiveUserAndTheHost) {
+  EnvironmentScope user("USERNAME", "Intrusa");
+  EnvironmentScope domain("USERDOMAIN", "OUTRO");
+  EnvironmentScope logname("LOGNAME", "Intrusa");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string shortHost = std::string(host).substr(0, std::string(host).find('.'));
+  EXPECT_EQ(system_.ProcessAccount(), (AccountName{ToUpper(Utf8ToWide(shortHost)), LoginName()}));
 }
 
 TEST_F(SystemInfoTest, ASetVariableIsTakenAsItIsWhateverItsCase) {
@@ -155,7 +166,7 @@ TEST_F(SystemInfoTest, ProgramFolderAndOwnerDescribeThisProcess) {
   std::wstring expected = L"Z:" + fs::read_symlink("/proc/self/exe").parent_path().wstring();
   std::replace(expected.begin(), expected.end(), L'/', L'\\');
   EXPECT_EQ(system_.ProgramDirectory(), expected);
-  EXPECT_EQ(system_.OwnerName(), AccountName());
+  EXPECT_EQ(system_.OwnerName(), LoginName());
 }
 
 }  // namespace

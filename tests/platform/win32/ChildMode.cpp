@@ -20,6 +20,7 @@ void RunAsChild(std::wstring_view job) {
   constexpr std::wstring_view kWait = L"wait";
   constexpr std::wstring_view kLoad = L"load ";
   constexpr std::wstring_view kSystemLoad = L"system-load ";
+  constexpr std::wstring_view kEnvironment = L"environment ";
   if (job.starts_with(kExit)) {
     std::wstring code(job.substr(kExit.size()));
     ExitProcess(static_cast<UINT>(std::wcstol(code.c_str(), nullptr, 10)));
@@ -29,6 +30,20 @@ void RunAsChild(std::wstring_view job) {
         GetCommandLineW() + std::wstring(L"\n") + Win32SystemInfo().RawCommandLine();
     bool written =
         Win32FileSystem().WriteAll(std::wstring(job.substr(kRecord.size())), WideToUtf8(report));
+    ExitProcess(written ? 0 : 1);
+  }
+  if (job.starts_with(kEnvironment)) {
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    std::wstring report = current + std::wstring(L"\n");
+    if (wchar_t* block = GetEnvironmentStringsW()) {
+      for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1) {
+        report += entry + std::wstring(L"\n");
+      }
+      FreeEnvironmentStringsW(block);
+    }
+    bool written = Win32FileSystem().WriteAll(std::wstring(job.substr(kEnvironment.size())),
+                                              WideToUtf8(report));
     ExitProcess(written ? 0 : 1);
   }
   if (job.starts_with(kWait)) {

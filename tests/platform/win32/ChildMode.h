@@ -4,6 +4,9 @@
 //   --cofrix-child exit N       ends with exit code N
 //   --cofrix-child record FILE  writes its full command line, a line feed and the text
 //                               RawCommandLine gives into FILE (UTF-8), and ends with 0
+//   --cofrix-child environment FILE
+//                               writes its current folder and then each entry of its
+//                               environment, a line each, into FILE (UTF-8), and ends with 0
 //   --cofrix-child wait ...     stays half a minute, whatever follows, and ends with 0: a
 //                               child still there when the test looks for it
 //   --cofrix-child load NAME    loads the library NAME as any program would, and ends with 1

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/KnownFolders.h"
 #include "platform/win32/PrivateFolderSecurity.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Processes.h"
@@ -11,6 +12,9 @@
 
 namespace cofrix::platform::win32 {
 namespace {
+
+// cmd by its full path, the only way the process port starts a program.
+std::wstring Cmd() { return L"\"" + SystemFolder() + L"\\cmd.exe\""; }
 
 class Win32FileSystemTest : public ::testing::Test {
  protected:
@@ -30,7 +34,7 @@ TEST_F(Win32FileSystemTest, AHeldFileCannotBeChangedButCanBeRead) {
   EXPECT_FALSE(files.WriteAll(In(L"dp.bat"), "@exit 0\r\n"));
   EXPECT_EQ(files.ReadAll(In(L"dp.bat")), "@exit 4\r\n");
   // The command interpreter can still run the batch file it is held for.
-  EXPECT_EQ(Win32Processes().RunMinimisedAndWait({L"cmd /c \"" + In(L"dp.bat") + L"\""}), 4);
+  EXPECT_EQ(Win32Processes().RunMinimisedAndWait({Cmd() + L" /c \"" + In(L"dp.bat") + L"\""}), 4);
 
   held.reset();
   EXPECT_TRUE(files.RemoveFile(In(L"dp.bat")));
@@ -42,12 +46,12 @@ TEST_F(Win32FileSystemTest, CmdRunsANewHeldFileThatNoOtherProcessCanChange) {
   auto held = files.CreateNewHeld(In(L"dp.bat"), "@exit 4\r\n");
   ASSERT_NE(held, nullptr);
   Win32Processes processes;
-  processes.RunMinimisedAndWait({L"cmd /c \"echo @exit 0> \"" + In(L"dp.bat") + L"\"\""});
-  processes.RunMinimisedAndWait({L"cmd /c ren \"" + In(L"dp.bat") + L"\" other.bat"});
-  processes.RunMinimisedAndWait({L"cmd /c del \"" + In(L"dp.bat") + L"\""});
+  processes.RunMinimisedAndWait({Cmd() + L" /c \"echo @exit 0> \"" + In(L"dp.bat") + L"\"\""});
+  processes.RunMinimisedAndWait({Cmd() + L" /c ren \"" + In(L"dp.bat") + L"\" other.bat"});
+  processes.RunMinimisedAndWait({Cmd() + L" /c del \"" + In(L"dp.bat") + L"\""});
   EXPECT_EQ(files.ReadAll(In(L"dp.bat")), "@exit 4\r\n");
   EXPECT_FALSE(files.Exists(In(L"other.bat")));
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c \"" + In(L"dp.bat") + L"\""}), 4);
+  EXPECT_EQ(processes.RunMinimisedAndWait({Cmd() + L" /c \"" + In(L"dp.bat") + L"\""}), 4);
 
   held.reset();
   EXPECT_TRUE(files.RemoveFile(In(L"dp.bat")));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "ChildMode.h"
 #include "platform/Text.h"
@@ -17,9 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::kChildSwitch;
 
-// This test program's name without folder or extension: a bare name that only the folder
-// of our own program can resolve.
+// This test program by its full path, quoted, and its name without folder or extension: a
+// bare name, which is never looked for, not even beside our own program.
+std::wstring OwnPath() { return L"\"" + ProgramPath() + L"\""; }
 std::wstring OwnBareName() { return fs::path(ProgramPath()).stem().wstring(); }
+std::wstring Cmd() { return L"\"" + SystemFolder() + L"\\cmd.exe\""; }
 
 std::wstring ChildLine(const std::wstring& program, const std::wstring& job) {
   return program + L" " + kChildSwitch + L" " + job;
@@ -27,16 +31,22 @@ std::wstring ChildLine(const std::wstring& program, const std::wstring& job) {
 
 TEST(Win32Processes, ReturnsTheExitCodeOfTheChild) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 0"}), 0);
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cmd /c exit 5"}), 5);
-  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(OwnBareName(), L"exit 7")}), 7);
+  EXPECT_EQ(processes.RunMinimisedAndWait({Cmd() + L" /c exit 0"}), 0);
+  EXPECT_EQ(processes.RunMinimisedAndWait({Cmd() + L" /c exit 5"}), 5);
+  EXPECT_EQ(processes.RunMinimisedAndWait({ChildLine(OwnPath(), L"exit 7")}), 7);
 }
 
-TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
+// Only a full path starts a program: a bare name is never looked for, not on PATH, not in
+// the system folder, not beside our own program.
+TEST(Win32Processes, AProgramNotNamedByAnExistingFullPathIsNotStarted) {
   Win32Processes processes;
-  EXPECT_EQ(processes.RunMinimisedAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
-  EXPECT_EQ(processes.RunHiddenAndWait({L"cofrix-no-such-tool /x"}), std::nullopt);
-  EXPECT_EQ(processes.RunMinimisedAndWait({L""}), std::nullopt);
+  const std::wstring lines[] = {L"cofrix-no-such-tool /x", L"cmd /c exit 0", L"cmd.exe /c exit 0",
+                                ChildLine(OwnBareName(), L"exit 7"), L""};
+  for (const std::wstring& line : lines) {
+    SCOPED_TRACE(testing::Message() << line.size());
+    EXPECT_EQ(processes.RunMinimisedAndWait({line}), std::nullopt);
+    EXPECT_EQ(processes.RunHiddenAndWait({line}), std::nullopt);
+  }
 }
 
 // The child sees the command line exactly as given (its own name unresolved) and finds its
@@ -44,7 +54,7 @@ TEST(Win32Processes, AProgramThatDoesNotExistIsNotStarted) {
 TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   cofrix::test::TempFolder temp;
   std::wstring record = (temp.path() / L"record.txt").wstring();
-  std::wstring line = ChildLine(OwnBareName(), L"record " + record);
+  std::wstring line = ChildLine(OwnPath(), L"record " + record);
 
   auto id = Win32Processes().RunHiddenAndWait({line});
 
@@ -55,17 +65,44 @@ TEST(Win32Processes, HiddenRunWaitsAndPassesTheCommandLineUnchanged) {
   EXPECT_EQ(Utf8ToWide(*written), line + L"\n" + std::wstring(kChildSwitch) + L" record " + record);
 }
 
-// The added name replaces ours whatever its letter case; the rest of ours is inherited.
-TEST(Win32Processes, AddedVariablesReachTheChildOnly) {
+// The child's environment is built, never ours: PATH the system folder, the Windows folder
+// and our program's folder, the variables Windows needs, and the passed ones on top (a
+// passed name replaces one of ours whatever its letter case). Its current folder is the
+// system folder, whatever ours is.
+TEST(Win32Processes, TheChildsEnvironmentIsBuiltNotInherited) {
   cofrix::test::TempFolder temp;
   const std::wstring out = (temp.path() / L"environment.txt").wstring();
-  cofrix::test::win32::EnvironmentScope probe(L"COFRIX_PROBE", L"pai");
   cofrix::test::win32::EnvironmentScope kept(L"COFRIX_KEPT", L"herdada");
-  const ChildStart child{L"cmd /c echo %COFRIX_PROBE%+%COFRIX_KEPT%>\"" + out + L"\"",
-                         {{L"cofrix_probe", L"filho"}}};
+  cofrix::test::win32::EnvironmentScope path(L"PATH", temp.path().wstring() + L";" +
+                                                          ReadEnvironmentVariable(L"PATH"));
+  cofrix::test::win32::EnvironmentScope comspec(L"ComSpec", temp.path().wstring() + L"\\cmd.exe");
+  cofrix::test::win32::CurrentFolderScope current(temp.path().wstring());
+  const ChildStart child{ChildLine(OwnPath(), L"environment " + out),
+                         {{L"cofrix_probe", L"filho"}, {L"windir", L"C:\\Outra"}}};
   EXPECT_EQ(Win32Processes().RunMinimisedAndWait(child), 0);
-  EXPECT_EQ(Win32FileSystem().ReadAll(out), "filho+herdada\r\n");
-  EXPECT_EQ(ReadEnvironmentVariable(L"COFRIX_PROBE"), L"pai");
+
+  const std::wstring system = SystemFolder();
+  const std::wstring windows = WindowsFolder();
+  const auto written = Win32FileSystem().ReadAll(out);
+  ASSERT_TRUE(written.has_value());
+  std::wistringstream lines(Utf8ToWide(*written));
+  std::wstring childFolder;
+  std::getline(lines, childFolder);
+  EXPECT_EQ(childFolder, system);
+  // Windows adds the hidden per-drive entries ("=C:=...") of the current folder, and Wine its
+  // own WINE... variables, to every process it starts.
+  std::set<std::wstring> entries;
+  for (std::wstring line; std::getline(lines, line);) {
+    if (!line.starts_with(L"=") && !line.starts_with(L"WINE")) entries.insert(line);
+  }
+  EXPECT_EQ(entries, (std::set<std::wstring>{
+                         L"cofrix_probe=filho",
+                         L"ComSpec=" + system + L"\\cmd.exe",
+                         L"PATH=" + system + L";" + windows + L";" + ProgramFolder(),
+                         L"SystemDrive=" + windows.substr(0, 2),
+                         L"SystemRoot=" + windows,
+                         L"windir=C:\\Outra",
+                     }));
 }
 
 class Win32ProcessesInPlantedFolder : public ::testing::Test {

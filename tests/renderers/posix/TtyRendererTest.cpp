@@ -354,6 +354,39 @@ TEST_F(TtyRendererTest, MessageBoxShowsItsLinesAndTakesTheChosenButton) {
   EXPECT_NE(Shown().find("[Cofrix]\r\nPrimeira\r\nSegunda\r\n"), std::string::npos);
 }
 
+// Texts from outside (a folder's name, the update server's answer) reach the terminal with
+// their control characters shown, never obeyed; the message's own line breaks still break.
+TEST_F(TtyRendererTest, ControlCharactersOfATextAreShownNotSentToTheTerminal) {
+  forms::Form form(*desktop_, L"FrmUp");
+  form.caption = L"Atualiza\u00e7\u00e3o \x1b]0;root\x07";
+  form.description = L"Vers\u00e3o\x9b" L"2J nova";
+  forms::Control& label = form.Add(forms::ControlKind::Label, L"Label1");
+  forms::Place(label, 500, 500, 2000, 240);
+  forms::Describe(label, forms::Role::Text, L"Pasta");
+  label.caption = L"C:\\Fotos\u202egpj.exe";
+  forms::Control& ok = form.Add(forms::ControlKind::Image, L"Image1");
+  forms::Place(ok, 3500, 400, 600, 400);
+  forms::Describe(ok, forms::Role::Button, L"OK\r\n1) Sim");
+  ok.onClick = [&] { form.Unload(); };
+  Type("1\r\r");
+  ShowModal(form);
+  desktop_->Show(L"Resposta: \x1b[2J\x1b[H\a\rFalso\nfim\r\nOutra", forms::MessageButtons::Ok);
+
+  EXPECT_NE(Shown().find("== Atualiza\u00e7\u00e3o \\x1b]0;root\\x07 ==\r\n"
+                         "Vers\u00e3o\\x9b2J nova\r\n"
+                         "  Pasta: C:\\Fotos\\u202egpj.exe\r\n"
+                         "  1) OK\\x0d\\x0a1) Sim\r\n"),
+            std::string::npos)
+      << shown_;
+  EXPECT_NE(shown_.find("[Cofrix]\r\nResposta: \\x1b[2J\\x1b[H\\x07\r\nFalso\\x0afim\r\n"
+                        "Outra\r\n"),
+            std::string::npos)
+      << shown_;
+  for (const char* obeyed : {"\x1b", "\x07", "\xc2\x9b", "\xe2\x80\xae"}) {
+    EXPECT_EQ(shown_.find(obeyed), std::string::npos) << "sent to the terminal: " << obeyed;
+  }
+}
+
 // The update installer ends the program right after its message, its windows still open.
 TEST_F(TtyRendererTest, AnAnsweredMessageGivesTheTerminalBackEvenOverAWindowThatAsks) {
   const tcflag_t before = LineModes();

@@ -15,15 +15,16 @@ namespace {
 platform::Processes& Processes() { return platform::HostPlatform().processes; }
 
 TEST(CommandRunner, RunAndWaitGivesTheExitCodeOrMinusOne) {
-  EXPECT_EQ(RunAndWait(Processes(), L"sh -c \"exit 0\""), 0);
-  EXPECT_EQ(RunAndWait(Processes(), L"sh -c \"exit 5\""), 5);
+  EXPECT_EQ(RunAndWait(Processes(), L"/bin/sh -c \"exit 0\""), 0);
+  EXPECT_EQ(RunAndWait(Processes(), L"/bin/sh -c \"exit 5\""), 5);
   EXPECT_EQ(RunAndWait(Processes(), L"cofrix-no-such-tool /D x"), -1);
 }
 
 TEST(CommandRunner, ShellAndWaitGivesTheIdOfAChildThatRan) {
   test::TempFolder temp;
   auto mark = temp.path() / "ran.txt";
-  auto id = ShellAndWait(Processes(), L"touch \"" + platform::Utf8ToWide(mark.string()) + L"\"");
+  auto id =
+      ShellAndWait(Processes(), L"/usr/bin/touch \"" + platform::Utf8ToWide(mark.string()) + L"\"");
   ASSERT_TRUE(id.has_value());
   EXPECT_NE(*id, 0u);
   // The child has ended and done its work by the time the call returns.

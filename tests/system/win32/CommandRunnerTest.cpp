@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
+#include "platform/win32/KnownFolders.h"
 #include "support/TempFolder.h"
 #include "support/WindowsPath.h"
 
@@ -12,17 +13,19 @@ namespace cofrix::system {
 namespace {
 
 platform::Processes& Processes() { return platform::HostPlatform().processes; }
+// cmd by its full path, the only way a program is started.
+std::wstring Cmd() { return L"\"" + platform::win32::SystemFolder() + L"\\cmd.exe\""; }
 
 TEST(CommandRunner, RunAndWaitGivesTheExitCodeOrMinusOne) {
-  EXPECT_EQ(RunAndWait(Processes(), L"cmd /c exit 0"), 0);
-  EXPECT_EQ(RunAndWait(Processes(), L"cmd /c exit 5"), 5);
+  EXPECT_EQ(RunAndWait(Processes(), Cmd() + L" /c exit 0"), 0);
+  EXPECT_EQ(RunAndWait(Processes(), Cmd() + L" /c exit 5"), 5);
   EXPECT_EQ(RunAndWait(Processes(), L"cofrix-no-such-tool /D x"), -1);
 }
 
 TEST(CommandRunner, ShellAndWaitGivesTheIdOfAChildThatRan) {
   test::TempFolder temp;
   auto mark = temp.path() / "ran.txt";
-  auto id = ShellAndWait(Processes(), L"cmd /c echo x> \"" + test::WindowsPathOf(mark) + L"\"");
+  auto id = ShellAndWait(Processes(), Cmd() + L" /c echo x> \"" + test::WindowsPathOf(mark) + L"\"");
   ASSERT_TRUE(id.has_value());
   EXPECT_NE(*id, 0u);
   // The child has ended and done its work by the time the call returns.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,16 +57,18 @@ struct RestoreCase {
 };
 
 // Every grant and removal form the unlock ladders use gives the mode back; no form may leave
-// the folder writable for everyone.
+// the folder writable for anyone but its owner.
 const RestoreCase kRestores[] = {
     {"direct grant", {"/S", "Todos:F", "/NOPROPAGATE"}, 0755, 0755},
     {"grant propagated", {"/S", "Everyone:F"}, 0750, 0750},
     {"forced grant", {"/S", "Todos:F", "/FORCE"}, 0700, 0700},
-    {"letters grant", {"/S", "Everyone:RXDWOPU", "/NOPROPAGATE"}, 02770, 02770},
     {"batch grant", {"/S", "Todos:RXWDOPU"}, 0555, 0555},
     {"batch removal", {"/R", "Everyone", "/NOPROPAGATE"}, 0711, 0711},
-    {"world-writable folder", {"/S", "Todos:F"}, 0777, 0775},
-    {"sticky shared folder", {"/R", "Todos", "/NOPROPAGATE"}, 01777, 01775},
+    // Write access for others than the owner is not given back; the folder's own set-group-ID
+    // and sticky bits stay.
+    {"group folder", {"/S", "Everyone:RXDWOPU", "/NOPROPAGATE"}, 02770, 02750},
+    {"world-writable folder", {"/S", "Todos:F"}, 0777, 0755},
+    {"sticky shared folder", {"/R", "Todos", "/NOPROPAGATE"}, 01777, 01755},
 };
 
 TEST_F(FileAclMode, DenyThenGrantGivesThePreviousModeBack) {
@@ -119,6 +123,84 @@ TEST_F(FileAclMode, GrantLeavesAFolderThatWasNeverLockedAsItIs) {
   SetMode(0751);
   ASSERT_EQ(Run({"/S", "Todos:F", "/NOPROPAGATE"}).exitCode, 0);
   EXPECT_EQ(Mode(), 0751u);
+}
+
+// The saved mode comes with the folder, from wherever it was made: a forged one gives no
+// more than an owner's ordinary folder has.
+TEST_F(FileAclMode, ForgedSavedModeGivesNoMoreThanAPrivateFolder) {
+  struct Forged {
+    const char* saved;
+    mode_t onDisk;  // the locked folder's mode as found
+    mode_t after;
+  } const forgeries[] = {
+      {"7777", 0100, 0755},
+      {"6777", 0100, 0755},
+      {"2770", 0100, 0750},
+      {"1733", 0100, 0711},
+      // Bits the folder has of its own stay: the lock never touched them.
+      {"0777", 01100, 01755},
+  };
+  for (const auto& forged : forgeries) {
+    SCOPED_TRACE(forged.saved);
+    SetMode(0700);
+    ASSERT_EQ(setxattr(folder_.c_str(), kSavedModeName, forged.saved, std::strlen(forged.saved), 0),
+              0);
+    SetMode(forged.onDisk);
+    ChildOutcome granted = Run({"/S", "Todos:F", "/NOPROPAGATE"});
+    EXPECT_EQ(granted.exitCode, 0) << granted.standardError;
+    EXPECT_EQ(Mode(), forged.after);
+    EXPECT_FALSE(HasSavedMode());
+  }
+}
+
+// A link at the folder's name is refused, whatever it leads to, and what it leads to stays
+// exactly as it was: its mode and its saved mode.
+TEST_F(FileAclMode, LinksAreRefusedAndWhatTheyLeadToStaysAsItIs) {
+  const std::string witness = (temp_.path() / "Testemunha").string();
+  const std::string link = (temp_.path() / "Atalho").string();
+  ASSERT_TRUE(std::filesystem::create_directory(witness));
+  std::filesystem::create_directory_symlink(witness, link);
+  struct LinkCase {
+    const char* name;
+    std::vector<std::string> switches;
+    mode_t witnessMode;
+    const char* witnessSaved;  // nullptr: none
+  } const cases[] = {
+      {"deny", kDenyEveryone, 0750, nullptr},
+      {"grant to a locked folder", {"/S", "Everyone:F"}, 0100, "755"},
+      {"removal from a locked folder", {"/R", "Todos", "/NOPROPAGATE"}, 0100, "700"},
+      {"administrators", {"/S", "Administradores:F", "/NOPROPAGATE"}, 0750, nullptr},
+  };
+  for (const auto& linkCase : cases) {
+    SCOPED_TRACE(linkCase.name);
+    ASSERT_EQ(chmod(witness.c_str(), 0700), 0);
+    removexattr(witness.c_str(), kSavedModeName);
+    if (linkCase.witnessSaved) {
+      ASSERT_EQ(setxattr(witness.c_str(), kSavedModeName, linkCase.witnessSaved,
+                         std::strlen(linkCase.witnessSaved), 0),
+                0);
+    }
+    ASSERT_EQ(chmod(witness.c_str(), linkCase.witnessMode), 0);
+
+    ChildOutcome outcome = Run(linkCase.switches, link);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.standardError.find("is a link"), std::string::npos) << outcome.standardError;
+
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(witness.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, linkCase.witnessMode);
+    ASSERT_EQ(chmod(witness.c_str(), 0700), 0);
+    char saved[16] = {};
+    ssize_t size = getxattr(witness.c_str(), kSavedModeName, saved, sizeof(saved));
+    if (linkCase.witnessSaved) {
+      EXPECT_EQ(std::string(saved, static_cast<size_t>(std::max<ssize_t>(size, 0))),
+                linkCase.witnessSaved);
+    } else {
+      EXPECT_EQ(size, -1);
+    }
+  }
 }
 
 TEST_F(FileAclMode, AdministratorsAreAcceptedAndChangeNothing) {

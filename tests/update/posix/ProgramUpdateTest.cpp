@@ -22,24 +22,27 @@ class ProgramUpdateTest : public test::ProgramRun {
   void SetUp() override {
     ProgramRun::SetUp();
     fs::create_directory(driveC() / "Temp");
+    fs::create_directory(runtime());
+    fs::permissions(runtime(), fs::perms::owner_all);
     // The opener stands for the shell: it runs the installer, then says what it opened.
     std::ofstream(opener()) << "sh \"$2\"\nprintf '%s' \"$2\" > \"$1\"\n";
     std::ofstream(keyFile(), std::ios::binary) << key.PublicPem();
     const std::wstring base = server.Url("");
     const std::string serverUrl(base.begin(), base.end());
     moreVariables = {"COFRIX_UPDATE_SERVER=" + serverUrl, "COFRIX_UPDATE_KEY=" + keyFile().string(),
-                     "TEMP=C:\\Temp"};
+                     "TEMP=C:\\Temp", "XDG_RUNTIME_DIR=" + runtime().string()};
     server.Serve("/update.php?prog=Cofrix",
                  test::Ok("!*!Nova versão!*!99.0.0!*!" + serverUrl + "/Cofrix-99.exe!*!"));
     StorePassword(L"segredo");
   }
 
+  fs::path runtime() const { return temp_.path() / "runtime"; }
   fs::path keyFile() const { return temp_.path() / "update-key.pem"; }
   fs::path marker() const { return temp_.path() / "installed"; }
-  // The installers downloaded, wherever in TEMP.
+  // The installers downloaded, wherever in the work root or TEMP.
   std::vector<fs::path> Installers() const {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::recursive_directory_iterator(driveC() / "Temp")) {
+    for (const auto& entry : fs::recursive_directory_iterator(temp_.path())) {
       if (entry.path().filename() == "Cofrix.exe") found.push_back(entry.path());
     }
     return found;
@@ -52,8 +55,9 @@ class ProgramUpdateTest : public test::ProgramRun {
 
 constexpr char kUpdateRoad[] = "type segredo\nenter\nclick Label2\nclick Label10\nyes\nok\n";
 
-// TEMP is open to every local user: the installer goes into a folder that only this user
-// can enter, so a file another user put at TEMP's Cofrix.exe is neither checked nor run.
+// TEMP is open to every local user: the installer goes into a folder of its own in the
+// user's private runtime folder, so a file another user put at TEMP's Cofrix.exe is neither
+// checked nor run.
 TEST_F(ProgramUpdateTest, ASignedInstallerIsStartedFromAFolderOfItsOwnAndTheProgramEndsWithCode1) {
   server.Serve("/Cofrix-99.exe", test::Ok(InstallerScript()));
   server.Serve("/Cofrix-99.exe.sig", test::Ok(key.Sign(InstallerScript())));
@@ -63,7 +67,7 @@ TEST_F(ProgramUpdateTest, ASignedInstallerIsStartedFromAFolderOfItsOwnAndTheProg
   EXPECT_EQ(Run({}, kUpdateRoad), 1) << Transcript();
   const fs::path opened = Opened();
   EXPECT_EQ(opened.filename(), "Cofrix.exe");
-  EXPECT_EQ(opened.parent_path().parent_path(), driveC() / "Temp");
+  EXPECT_EQ(opened.parent_path().parent_path(), runtime());
   EXPECT_TRUE(opened.parent_path().filename().string().starts_with("Cofrix-"));
   EXPECT_EQ(fs::status(opened.parent_path()).permissions(), fs::perms::owner_all);
   std::ifstream ran(marker());
@@ -86,7 +90,8 @@ TEST_F(ProgramUpdateTest, AnInstallerSignedWithAnotherKeyIsDeletedAndNeverStarte
   EXPECT_TRUE(messages[1].starts_with(
       "N\u00e3o foi possivel fazer o download da atualiza\u00e7\u00e3o\\r\\rTente novamente"));
   EXPECT_TRUE(Installers().empty());
-  EXPECT_EQ(std::distance(fs::directory_iterator(driveC() / "Temp"), fs::directory_iterator()), 0);
+  EXPECT_TRUE(fs::is_empty(driveC() / "Temp"));
+  EXPECT_TRUE(fs::is_empty(runtime()));
   EXPECT_FALSE(fs::exists(marker()));
 }
 

@@ -1,11 +1,14 @@
 // The update installer window in a process of its own on Windows: a complete signed download
 // opens the installer through the shell and ends that process with exit code 1.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,7 @@ void ShowInstallerWindow(const std::wstring& url) {
   std::unique_ptr<platform::HttpDownloads> http = platform::CreateHttpDownloads();
   system::clsRegistryAccess registry(host.registry, host.files);
   UpdateWindowContext context{
-      {*http, host.files, host.system, registry, desktop.clock(), desktop.events()},
+      {*http, host.files, host.system, registry, desktop.clock(), desktop.events(), host.work},
       host.shell,
       {L"", test::vectors::kPublicKey},
       {1, 5, 0},
@@ -60,26 +63,50 @@ void ShowInstallerWindow(const std::wstring& url) {
   return true;
 }();
 
+// The program's own work root, which the installer makes and the program checks.
+fs::path WorkRoot() {
+  wchar_t common[MAX_PATH] = {};
+  const HRESULT found =
+      SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common);
+  if (FAILED(found)) return {};
+  return fs::path(common) / L"Cofrix";
+}
+
+std::set<fs::path> FoldersIn(const fs::path& folder) {
+  std::set<fs::path> folders;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) folders.insert(entry.path());
+  return folders;
+}
+
+// The real work root, made by the program when missing and checked as it is used: under
+// Wine a folder of this user's with mode 0700, which is how Wine shows a folder open to the
+// administrators and the system alone.
 TEST(InstallerProcess, ACompleteSignedDownloadEndsTheProcessWithCode1) {
   test::TempFolder temp;
   test::win32::EnvironmentScope tempFolder(L"TEMP", temp.path().wstring());
   test::LoopbackServer server;
   server.Serve("/setup.exe", test::Ok(test::vectors::kSigned));
   server.Serve("/setup.exe.sig", test::Ok(test::vectors::FromHex(test::vectors::kSignatures[0])));
+  const fs::path root = WorkRoot();
+  ASSERT_FALSE(root.empty());
+  const std::set<fs::path> before = FoldersIn(root);
 
-  const std::wstring program = fs::path(platform::win32::ProgramPath()).stem().wstring();
   EXPECT_EQ(platform::HostPlatform().processes.RunMinimisedAndWait({
-                program + L" " + kUpdateChildSwitch + server.Url("/setup.exe")}),
+                L"\"" + platform::win32::ProgramPath() + L"\" " + kUpdateChildSwitch +
+                server.Url("/setup.exe")}),
             1);
-  // In the folder of its own the download made in TEMP.
-  std::vector<fs::path> installers;
-  for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
-    if (entry.path().filename() == L"Cofrix.exe") installers.push_back(entry.path());
+  // In a folder of its own the download made in the work root, never in TEMP.
+  std::vector<fs::path> made;
+  for (const fs::path& folder : FoldersIn(root)) {
+    if (!before.contains(folder)) made.push_back(folder);
   }
-  ASSERT_EQ(installers.size(), 1u);
-  EXPECT_EQ(installers[0].parent_path().parent_path(), temp.path());
-  std::ifstream installer(installers[0], std::ios::binary);
+  ASSERT_EQ(made.size(), 1u);
+  std::ifstream installer(made[0] / L"Cofrix.exe", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installer), {}), test::vectors::kSigned);
+  installer.close();
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+  fs::remove_all(made[0]);
 }
 
 }  // namespace

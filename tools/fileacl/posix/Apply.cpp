@@ -42,12 +42,18 @@ ApplyResult ApplyRequest(const AclRequest& request) {
   if (trustee == Trustee::Unknown) return {false, L"unknown trustee: " + request.trustee};
   auto path = HostPath(request.folder);
   if (!path) return {false, L"no such folder: " + request.folder};
+  posix::OpenedFolder folder = posix::OpenFolder(*path);
+  // Changing what a link leads to would hand over a folder that the request never named.
+  if (folder.isLink) {
+    return {false, L"refused: " + request.folder + L" is a link, and links are never followed"};
+  }
+  if (folder.result.error) return Report(folder.result, request.folder);
   // Root passes every permission check, so there is nothing to grant or deny it.
-  if (trustee == Trustee::Administrators) return Report(posix::FindFolder(*path), request.folder);
+  if (trustee == Trustee::Administrators) return {true, {}};
   // Permission bits cannot deny some rights and keep others: any deny locks the whole folder,
   // and any grant or removal gives it back (/FORCE can add nothing without privileges).
-  if (request.action == AclAction::Deny) return Report(posix::LockFolder(*path), request.folder);
-  return Report(posix::UnlockFolder(*path), request.folder);
+  if (request.action == AclAction::Deny) return Report(posix::LockFolder(folder), request.folder);
+  return Report(posix::UnlockFolder(folder), request.folder);
 }
 
 }  // namespace cofrix::fileacl

@@ -48,6 +48,11 @@ ApplyResult ApplyRequest(const AclRequest& request) {
   if (request.force) privileges.emplace();
 
   win32::OpenedFolder folder = win32::OpenFolder(request.folder);
+  // Changing what a link or junction leads to would hand over a folder the request never named.
+  if (folder.isReparsePoint) {
+    return {false, L"refused: " + request.folder +
+                       L" is a link (a reparse point), and links are never followed"};
+  }
   if (folder.error != ERROR_SUCCESS) {
     if (IsMissing(folder.error)) return Failed(L"no such folder " + request.folder, folder.error);
     return Failed(L"cannot open " + request.folder, folder.error);

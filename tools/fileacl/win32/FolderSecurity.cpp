@@ -6,22 +6,25 @@
 
 namespace cofrix::fileacl::win32 {
 
-OpenedFolder OpenFolder(const std::wstring& path) {
-  HANDLE handle = CreateFileW(path.c_str(), READ_CONTROL | WRITE_DAC,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+OpenedFolder OpenFolder(const std::wstring& path, const FolderOpenCalls& calls) {
+  HANDLE handle =
+      calls.open(path.c_str(), READ_CONTROL | WRITE_DAC,
+                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   OpenedFolder opened{platform::win32::UniqueHandle(handle), ERROR_SUCCESS};
   if (!opened.handle) {
     opened.error = GetLastError();
     return opened;
   }
   BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(opened.handle.get(), &information)) {
+  if (!calls.describe(opened.handle.get(), &information)) {
     opened.error = GetLastError();
+  } else if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    opened.isReparsePoint = true;
   } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     opened.error = ERROR_DIRECTORY;
   }
-  if (opened.error != ERROR_SUCCESS) opened.handle.reset();
+  if (opened.error != ERROR_SUCCESS || opened.isReparsePoint) opened.handle.reset();
   return opened;
 }
 
