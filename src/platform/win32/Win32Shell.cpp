@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "platform/win32/ChildEnvironment.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/UniqueHandle.h"
 
@@ -22,17 +23,19 @@ using Microsoft::WRL::ComPtr;
 // hand the program switches of the caller's choosing.
 bool Quotable(const std::wstring& path) { return path.find(L'"') == std::wstring::npos; }
 
-// Starts a program by its full path, without waiting, in the system folder. Never through
-// the shell: what starts is the file named, whatever the user's associations say.
+// Starts a program by its full path, without waiting, in the system folder, with the
+// environment built for children (ChildEnvironment.h). Never through the shell: what starts
+// is the file named, whatever the user's associations say.
 bool Start(const std::wstring& program, std::wstring commandLine, WORD show) {
+  std::wstring environment = ChildEnvironmentBlock({});
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = show;
   PROCESS_INFORMATION created{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      NORMAL_PRIORITY_CLASS, nullptr, SystemFolder().c_str(), &startup,
-                      &created)) {
+                      NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      SystemFolder().c_str(), &startup, &created)) {
     return false;
   }
   UniqueHandle process(created.hProcess);

@@ -13,11 +13,12 @@
 //                               when it loaded, 0 when it did not
 //   --cofrix-child system-load NAME  the same once the program's entries' restriction of
 //                               where libraries come from is in force
-// A child whose command line the test does not write (a copy of this program started by
-// its path alone) takes its job from the variable below instead.
+// A copy of this program named kSelfRecorder, whose command line and environment the test
+// does not choose, writes the full path of its own file, its current folder and each entry
+// of its environment, a line each, into a file of that path with ".txt" added, and ends.
 namespace cofrix::platform::win32::test {
 
 inline constexpr wchar_t kChildSwitch[] = L"--cofrix-child";
-inline constexpr wchar_t kChildJobVariable[] = L"CofrixChildJob";
+inline constexpr wchar_t kSelfRecorder[] = L"CofrixSelfRecorder.exe";
 
 }  // namespace cofrix::platform::win32::test

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<int32_t> LoadInChild(const std::wstring& job) {
-  const std::wstring program = fs::path(ProgramPath()).stem().wstring();
-  return Win32Processes().RunMinimisedAndWait({program + L" " + test::kChildSwitch + L" " + job});
+  return Win32Processes().RunMinimisedAndWait(
+      {L"\"" + ProgramPath() + L"\" " + test::kChildSwitch + L" " + job});
 }
 
 // A library beside the program is one that a program without administrator rights may have

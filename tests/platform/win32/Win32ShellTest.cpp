@@ -134,22 +134,27 @@ TEST(Win32Shell, AWebAddressIsNeverOpenedByThisProgram) {
 }
 
 // The installer is started as the program it is, by the path of the file held (the handle
-// that kept it from changes since its check), not through an association of its name.
-TEST(Win32Shell, AHeldProgramIsStartedFromWhereTheHeldFileLies) {
+// that kept it from changes since its check), and with an environment built for it: no
+// variable of the user's reaches it.
+TEST(Win32Shell, AHeldProgramIsStartedFromWhereTheHeldFileLiesWithABuiltEnvironment) {
   cofrix::test::TempFolder temp;
   fs::create_directory(temp.path() / L"Baixado");
-  const fs::path copy = temp.path() / L"Baixado" / L"Instalador.exe";
+  const fs::path copy = temp.path() / L"Baixado" / test::kSelfRecorder;
   fs::copy_file(ProgramPath(), copy);
   Win32FileSystem files;
   auto held = files.HoldAgainstChanges(copy.wstring());
   ASSERT_NE(held, nullptr);
-  ClassesValueScope association(L"exefile\\shell\\open\\command", AssociationCommand());
-  {
-    cofrix::test::win32::EnvironmentScope job(test::kChildJobVariable, L"wait");
-    ASSERT_TRUE(Win32Shell().StartHeldProgram(*held));
-  }
-  OwnChildren children;
-  EXPECT_EQ(children.programs, std::vector<std::wstring>{ToUpper(copy.wstring())});
+  cofrix::test::win32::EnvironmentScope users(L"COMPAT_LAYER_OF_THE_USER", L"RunAsInvoker");
+  ASSERT_TRUE(Win32Shell().StartHeldProgram(*held));
+
+  const fs::path record = copy.wstring() + L".txt";
+  for (int wait = 0; wait < 300 && !fs::exists(record); ++wait) Sleep(100);
+  const std::optional<std::string> recorded = files.ReadAll(record.wstring());
+  ASSERT_TRUE(recorded);
+  const std::wstring lines = Utf8ToWide(*recorded);
+  EXPECT_EQ(ToUpper(lines.substr(0, lines.find(L'\n'))), ToUpper(copy.wstring()));
+  EXPECT_EQ(lines.find(L"COMPAT_LAYER_OF_THE_USER"), std::wstring::npos) << *recorded;
+  EXPECT_NE(lines.find(L"\nPATH="), std::wstring::npos) << *recorded;
 }
 
 TEST(Win32Shell, AHeldFileThatIsNoProgramDoesNotStart) {
