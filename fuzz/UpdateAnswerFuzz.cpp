@@ -7,6 +7,7 @@
 #include "platform/Http.h"
 #include "platform/Platform.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FakeWorkFolders.h"
 #include "support/Fuzz.h"
 #include "support/MemoryPorts.h"
 #include "support/TempFolder.h"
@@ -75,7 +76,8 @@ void CheckAnswer(FuzzedDataProvider& input, const std::wstring& tempFolder) {
   EmptyRegistry emptyRegistry;
   system::clsRegistryAccess registry(emptyRegistry, platform::HostPlatform().files);
   VirtualTime time;
-  update::DL control({http, platform::HostPlatform().files, system, registry, time, time});
+  test::FakeWorkFolders work(platform::HostPlatform().files, tempFolder);
+  update::DL control({http, platform::HostPlatform().files, system, registry, time, time, work});
   const std::wstring result =
       update::GetUpdate(control, L"https://atualiza.example", local, L"Meu Cofre");
 

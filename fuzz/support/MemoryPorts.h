@@ -99,6 +99,7 @@ class ChosenVolumes : public platform::Volumes {
   std::optional<platform::VolumeInfo> Query(const std::wstring&) override { return info; }
   uint32_t DriveType(const std::wstring&) override { return driveType; }
   std::wstring ShortPathName(const std::wstring&) override { return L""; }
+  std::wstring FullPathName(const std::wstring& path) override { return path; }
   std::optional<platform::VolumeInfo> info;
   uint32_t driveType = platform::drive::kFixed;
 };

@@ -11,7 +11,7 @@
 namespace cofrix::platform::posix {
 namespace {
 
-// As the base directory specification describes the runtime folder: absolute, the user's
+// The runtime folder XDG_RUNTIME_DIR names is fit when it is absolute, the user's
 // own and open to the user alone. The entry itself is looked at: a link is not fit.
 bool IsPrivateFolder(const char* path) {
   struct stat info;

@@ -66,8 +66,7 @@ bool MayWrite(const std::filesystem::path& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// A folder made for the hives is its owner's alone, as the base directories of the XDG
-// specification are made.
+// A folder made for the hives is its owner's alone, as the XDG base directories are made.
 bool MakeFolder(const std::filesystem::path& folder) {
   std::error_code ignored;
   if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return true;

@@ -67,34 +67,47 @@ bool IsAtOrBelow(const std::wstring& path, const std::wstring& held) {
   return path.size() == held.size() || path[held.size()] == L'\\';
 }
 
+HANDLE OpenForHold(const std::wstring& path, DWORD access) {
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr);
+}
+
+// A folder that denies its attributes to this user (Wine grants nothing through the folder
+// above) is still held, with no access at all: the hold is its share mode, and its kind is
+// then read by path, which the hold keeps naming it.
 Opened OpenWithoutFollowing(const std::wstring& path) {
   Opened opened;
-  opened.handle.reset(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!opened.handle || !GetFileInformationByHandle(opened.handle.get(), &information)) {
+  opened.handle.reset(OpenForHold(path, FILE_READ_ATTRIBUTES | SYNCHRONIZE));
+  if (!opened.handle && GetLastError() == ERROR_ACCESS_DENIED) {
+    opened.handle.reset(OpenForHold(path, 0));
+  }
+  if (!opened.handle) {
     opened.error = GetLastError();
-    opened.handle.reset();
     return opened;
   }
-  if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  if (GetFileInformationByHandle(opened.handle.get(), &information)) {
+    attributes = information.dwFileAttributes;
+    opened.identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                       information.nFileIndexLow};
+  } else {
+    attributes = GetFileAttributesW(path.c_str());
+  }
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    opened.error = GetLastError();
+  } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     opened.error = error::kStoppedOnLink;
-  } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     opened.error = error::kDirectory;
   }
   if (opened.error != error::kSuccess) {
     opened.handle.reset();
     return opened;
   }
-  opened.identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                     information.nFileIndexLow};
   opened.finalPath = FinalPathOf(opened.handle.get());
-  if (opened.finalPath.empty()) {
-    opened.error = GetLastError();
-    opened.handle.reset();
-  }
+  if (opened.finalPath.empty()) opened.finalPath = path;
   return opened;
 }
 

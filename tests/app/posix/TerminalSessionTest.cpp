@@ -69,7 +69,7 @@ class TerminalSessionTest : public test::ProgramRun {
 
 TEST_F(TerminalSessionTest, FirstPasswordIsDefinedAfterABlankFieldWithTheConfirmationTypedAgain) {
   auto session = StartInTerminal({});
-  const termios before = session->Mode();
+  const termios before = session->ModeAtStart();
   ASSERT_TRUE(session->Awaits("Antes de utilizar o Cofrix \u00e9 necess\u00e1rio definir uma "
                               "senha de acesso\r\n[Enter] OK "));
   session->Type(kEnter);
@@ -100,7 +100,7 @@ TEST_F(TerminalSessionTest, FirstPasswordIsDefinedAfterABlankFieldWithTheConfirm
 TEST_F(TerminalSessionTest, AMismatchEmptiesBothFieldsAndARetrySucceeds) {
   StorePassword(L"antiga");
   auto session = StartInTerminal({});
-  const termios before = session->Mode();
+  const termios before = session->ModeAtStart();
   OpenChangePassword(*session, "antiga");
   session->Type(std::string("nova1") + kEnter);
   ASSERT_TRUE(session->Awaits("Confirme: "));
@@ -124,7 +124,7 @@ TEST_F(TerminalSessionTest, AMismatchEmptiesBothFieldsAndARetrySucceeds) {
 TEST_F(TerminalSessionTest, AChangeOfPasswordIsCancelledFromTheWindowsButtons) {
   StorePassword(L"antiga");
   auto session = StartInTerminal({});
-  const termios before = session->Mode();
+  const termios before = session->ModeAtStart();
   OpenChangePassword(*session, "antiga");
   // A word typed into a box is text, whatever it says; only the Esc key leaves it.
   session->Type(std::string("esc") + kEnter);
@@ -158,7 +158,7 @@ TEST_P(InterruptedPromptTest, LeavesTheTerminalAndTheFolderAsTheyWere) {
   fs::create_directory(driveC() / "Fotos");
   std::ofstream(driveC() / "Fotos" / "praia.jpg") << "foto";
   auto session = StartInTerminal({"(P)C:\\Fotos"});
-  const termios before = session->Mode();
+  const termios before = session->ModeAtStart();
   ASSERT_TRUE(session->Awaits("== Senha para proteger a pasta ==\r\nSenha: "));
   session->Type("segr");
   ASSERT_TRUE(session->Awaits("****"));

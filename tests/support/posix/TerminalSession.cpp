@@ -22,6 +22,7 @@ TerminalSession::TerminalSession(const std::filesystem::path& program,
   if (openpty(&user_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
   fcntl(user_, F_SETFD, FD_CLOEXEC);
   fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+  tcgetattr(terminal_, &start_);
   // Everything the child needs is made before the fork: after it, only calls that are
   // safe in a copy of a process with threads.
   const std::string path = program.string();

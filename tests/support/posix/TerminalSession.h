@@ -41,6 +41,9 @@ class TerminalSession {
   std::optional<int> Ended();
   // The terminal's mode now.
   termios Mode() const;
+  // The terminal's mode before the program started: read after the start, the program may
+  // already have changed it.
+  const termios& ModeAtStart() const { return start_; }
 
  private:
   void ReadAvailable(int milliseconds);
@@ -48,6 +51,7 @@ class TerminalSession {
   int user_ = -1;      // the end the test types at
   int terminal_ = -1;  // the program's end, held open so that its mode stays readable
   pid_t child_ = -1;
+  termios start_{};
   std::string shown_;
   size_t consumed_ = 0;  // what Awaits has already matched
 };
