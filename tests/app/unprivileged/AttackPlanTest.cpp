@@ -240,7 +240,8 @@ class AttackPlanTest : public testing::Test {
         plan.attack = attack;
         Run(request.verb, plan, request.lockedOut);
         SCOPED_TRACE(platform::WideToUtf8(plan.made));
-        ASSERT_FALSE(plan.made.empty()) << "the run did not meet the operation it was surveyed with";
+        ASSERT_FALSE(plan.made.empty())
+            << "the attack could not be made, or the run differed from the one surveyed";
         ++attacks;
         CheckAttackedRun(request, plan);
         if (HasFatalFailure()) return;
