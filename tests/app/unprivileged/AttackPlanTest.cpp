@@ -145,10 +145,13 @@ class AttackPlanTest : public testing::Test {
   }
 
   // A path a command may name: the request's folder or something in it, under any of its
-  // names, or the batch where it is made.
-  bool Allowed(const std::wstring& path) const {
+  // names, or a file the program made and held for the command (the batch).
+  bool Allowed(const std::wstring& path, const test::posix::AttackPlan& plan) const {
     const std::wstring lower = platform::ToLower(path);
-    std::vector<std::wstring> roots{plain, protectedFolder, test::WindowsPathOf(scene.temp)};
+    for (const std::wstring& held : plan.heldFiles) {
+      if (lower == platform::ToLower(held)) return true;
+    }
+    std::vector<std::wstring> roots{plain, protectedFolder};
     for (int number = 1; number < 10; ++number) {
       roots.push_back(plain + L" (" + std::to_wstring(number) + L")");
     }
@@ -167,7 +170,7 @@ class AttackPlanTest : public testing::Test {
         << "the witness changed";
     for (const platform::ChildStart& child : plan.children) {
       for (const std::wstring& path : test::posix::PathsNamedBy(child)) {
-        EXPECT_TRUE(Allowed(path)) << "a command named a path outside the folder: "
+        EXPECT_TRUE(Allowed(path, plan)) << "a command named a path outside the folder: "
                                    << platform::WideToUtf8(child.commandLine);
       }
     }

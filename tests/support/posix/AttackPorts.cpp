@@ -426,7 +426,9 @@ std::unique_ptr<platform::HeldFile> AttackingFileSystem::HoldAgainstChanges(
 std::unique_ptr<platform::HeldFile> AttackingFileSystem::CreateNewHeld(const std::wstring& path,
                                                                        std::string_view bytes) {
   plan_.Before(L"CreateNewHeld " + path, {path});
-  return inner().CreateNewHeld(path, bytes);
+  auto held = inner().CreateNewHeld(path, bytes);
+  if (held) plan_.heldFiles.push_back(path);
+  return held;
 }
 
 platform::FolderHold AttackingFileSystem::HoldFolder(const std::wstring& path) {

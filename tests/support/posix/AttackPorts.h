@@ -68,6 +68,7 @@ class AttackPlan {
   std::vector<std::wstring> log;                 // "Name path", each operation
   std::vector<std::vector<Attack>> possible;     // the attacks each operation could meet
   std::vector<platform::ChildStart> children;    // every child started
+  std::vector<std::wstring> heldFiles;           // every file the program made and held
   std::wstring made;                             // the attack made, if it could be
 
   // Counts the operation (logged as given) that is about to use these paths and, at its
