@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!prompt.accept || prompt.skins.empty()) {
     FUZZ_CHECK(files.entries() == before);
     FUZZ_CHECK(processes.commandLines.empty());
-    FUZZ_CHECK(shell.explored.empty() && shell.documents.empty() &&
-               shell.hiddenDocuments.empty());
+    FUZZ_CHECK(shell.explored.empty() && shell.helpFiles.empty() &&
+               shell.webAddresses.empty() && shell.startedPrograms.empty());
   }
   const auto userFilesAfter = UserFiles(files);
   FUZZ_CHECK(std::includes(userFilesAfter.begin(), userFilesAfter.end(), userFilesBefore.begin(),

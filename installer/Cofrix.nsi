@@ -30,6 +30,11 @@ ManifestDPIAware true
 !define PROTECT_VERB "Directory\shell\CofrixProteger"
 !define UNPROTECT_VERB "Directory\shell\CofrixDesproteger"
 !define OPEN_VERB "${LINK_CLASS}\shell\open"
+; The installation folder's own access list, whatever folder it was made in: the program
+; runs with administrator rights, so nobody else may change its files. Owner Administrators;
+; Administrators and SYSTEM full control, Users read and run, for the folder and all it
+; holds; nothing inherited from the folder above.
+!define INSTALL_FOLDER_SDDL "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FRFX;;;BU)"
 ; The work root: where the program keeps the files it makes for itself (the access batch,
 ; the update's answer and download), as platform/win32/Win32WorkFolders.cpp names it.
 !define WORK_ROOT "$APPDATA\Cofrix"
@@ -101,10 +106,60 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" ""
   WriteRegStr HKCR "${KEY}\command" "" '${COMMAND}'
 !macroend
 
+; Makes $INSTDIR with the access list above, or gives it that list when it is there already;
+; the files then written inherit it. $0 is 0 on success, else the error that stopped it.
+Function SecureInstallFolder
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${INSTALL_FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0 ?e'
+  Pop $2
+  ${If} $0 = 0
+    StrCpy $0 $2
+    Return
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    ; The owner, the list and its protection from inheritance, for the folder and what it holds.
+    System::Call 'advapi32::GetSecurityDescriptorOwner(p r1, *p .r2, *i .r4) i .r0'
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r4, *p .r3, *i .r5) i .r0'
+    System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000005, p r2, p 0, p r3, p 0) i .r0'
+  ${Else}
+    ; A new folder is made with its list from the start: nobody can put anything in it first.
+    ${GetParent} "$INSTDIR" $2
+    CreateDirectory "$2"
+    ; SECURITY_ATTRIBUTES as 64-bit Windows lays it out: length, pointer, inherit flag.
+    System::Call '*(i 24, i 0, p r1, i 0, i 0) p .r6'
+    System::Call 'kernel32::CreateDirectoryW(w "$INSTDIR", p r6) i .r0 ?e'
+    Pop $2
+    System::Free $6
+    ${If} $0 = 0
+      StrCpy $0 $2
+    ${Else}
+      StrCpy $0 0
+    ${EndIf}
+  ${EndIf}
+  System::Call 'kernel32::LocalFree(p r1)'
+FunctionEnd
+
 Section "Cofrix"
   SetShellVarContext all
   SetRegView 64
+  ; The access list replaces the folder's for everything in it: a folder that already holds
+  ; anything but this installation is not taken over.
+  ${DirState} "$INSTDIR" $0
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 = 1
+  ${AndIf} $1 != $INSTDIR
+    MessageBox MB_ICONSTOP|MB_OK "A pasta $INSTDIR já contém arquivos.$\r$\nEscolha uma pasta nova ou vazia para o Cofrix." /SD IDOK
+    Abort
+  ${EndIf}
+  Call SecureInstallFolder
+  ${If} $0 != 0
+    MessageBox MB_ICONSTOP|MB_OK "Não foi possível restringir o acesso à pasta $INSTDIR (erro $0)." /SD IDOK
+    Abort
+  ${EndIf}
   SetOutPath "$INSTDIR"
+  ; Written anew, so that each file has the folder's list: a file that is overwritten keeps
+  ; its own, whoever made it.
+  !insertmacro ForEachRuntimeFile RemoveFile
+  Delete "$INSTDIR\${UNINSTALLER}"
   !insertmacro ForEachRuntimeFile InstallFile
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 

@@ -17,9 +17,10 @@ for target in "${targets[@]}"; do
   if [ ! -f "build/$target/build.ninja" ]; then
     cmake -S . -B "build/$target" -G Ninja "${extra[@]}" >/dev/null
   fi
-  # Test runs ask for the Windows program that takes its update server from the environment.
-  if [ "$target" = windows ] && [ -n "${COFRIX_LOCAL_UPDATE_PROGRAM:-}" ]; then
-    cmake -B "build/$target" -DCOFRIX_LOCAL_UPDATE_PROGRAM="$COFRIX_LOCAL_UPDATE_PROGRAM" >/dev/null
+  # Test runs ask for the Windows program's test build, which takes its headless interface
+  # and its update server from the environment.
+  if [ "$target" = windows ] && [ -n "${COFRIX_TEST_PROGRAM:-}" ]; then
+    cmake -B "build/$target" -DCOFRIX_TEST_PROGRAM="$COFRIX_TEST_PROGRAM" >/dev/null
   fi
   cmake --build "build/$target" -j "$(nproc)"
   if [ "$target" = windows ] && command -v makensis >/dev/null; then

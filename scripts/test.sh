@@ -178,8 +178,9 @@ for part in "${parts[@]}"; do
 done
 
 scripts/setup.sh
-# The end-to-end run points the Windows program at an update server of its own.
-((${#builds[@]} == 0)) || COFRIX_LOCAL_UPDATE_PROGRAM=ON scripts/build.sh "${builds[@]}"
+# The Windows tests drive the program's test build: headless from a script of answers, or
+# pointed at an update server of their own.
+((${#builds[@]} == 0)) || COFRIX_TEST_PROGRAM=ON scripts/build.sh "${builds[@]}"
 for part in "${parts[@]}"; do "run_$part"; done
 
 if [ -s "$failures" ]; then

@@ -204,13 +204,17 @@ std::string MemoryFileSystem::ReadProfileString(const std::wstring& file,
 
 namespace {
 
-// The content as it was when the file was taken hold of: nothing can change it meanwhile.
+// The content as it was when the file was taken hold of, at the path it was taken at:
+// nothing can change or move it meanwhile.
 class MemoryHeldFile : public platform::HeldFile {
  public:
-  explicit MemoryHeldFile(std::string content) : content_(std::move(content)) {}
+  MemoryHeldFile(std::wstring path, std::string content)
+      : path_(std::move(path)), content_(std::move(content)) {}
   std::optional<std::string> ReadAll() override { return content_; }
+  std::optional<std::wstring> HeldPath() override { return path_; }
 
  private:
+  std::wstring path_;
   std::string content_;
 };
 
@@ -219,13 +223,13 @@ class MemoryHeldFile : public platform::HeldFile {
 std::unique_ptr<platform::HeldFile> MemoryFileSystem::HoldAgainstChanges(const std::wstring& path) {
   const Entry* entry = Lookup(path);
   if (entry == nullptr || entry->folder) return nullptr;
-  return std::make_unique<MemoryHeldFile>(entry->content);
+  return std::make_unique<MemoryHeldFile>(path, entry->content);
 }
 
 std::unique_ptr<platform::HeldFile> MemoryFileSystem::CreateNewHeld(const std::wstring& path,
                                                                     std::string_view bytes) {
   if (!WriteNewFile(path, bytes)) return nullptr;
-  return std::make_unique<MemoryHeldFile>(std::string(bytes));
+  return std::make_unique<MemoryHeldFile>(path, std::string(bytes));
 }
 
 namespace {

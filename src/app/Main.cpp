@@ -141,7 +141,7 @@ int Main(const forms::UserRendererFactory& createUserRenderer) {
   StartupStep step = BeginStartup(common::State(), host, registry);
   if (step.road == Road::End) return 0;
 
-  ChosenRenderer chosen = CreateRenderer(host.system, createUserRenderer);
+  ChosenRenderer chosen = ProgramRenderer(host.system, createUserRenderer);
   if (!chosen.renderer) {
     platform::WriteStandardError(chosen.problem);
     return kOutsideFileFailed;

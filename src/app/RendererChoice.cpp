@@ -1,13 +1,6 @@
 #include "app/RendererChoice.h"
 
-#include "platform/UserInterface.h"
-#include "forms/HeadlessSetup.h"
-
 namespace cofrix::app {
-
-namespace {
-constexpr wchar_t kUiVariable[] = L"COFRIX_UI";
-}  // namespace
 
 RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere) {
   if (setting == L"headless") return RendererKind::Headless;
@@ -15,15 +8,11 @@ RendererKind ChooseRendererKind(const std::wstring& setting, bool someoneThere) 
   return someoneThere ? RendererKind::User : RendererKind::Headless;
 }
 
-ChosenRenderer CreateRenderer(platform::SystemInfo& system,
-                              const forms::UserRendererFactory& createUserRenderer) {
-  const bool someoneThere =
-      platform::ShowsWindowsByDefault() || platform::StandardInputIsTerminal();
-  RendererKind kind = ChooseRendererKind(system.Environment(kUiVariable), someoneThere);
+ChosenRenderer UserRenderer(const forms::UserRendererFactory& createUserRenderer) {
   ChosenRenderer chosen;
-  if (kind == RendererKind::User) chosen.renderer = createUserRenderer();
+  chosen.renderer = createUserRenderer();
   if (chosen.renderer) return chosen;
-  auto headless = forms::HeadlessRendererFromEnvironment(system, &chosen.problem);
+  auto headless = std::make_unique<forms::HeadlessRenderer>();
   chosen.headless = headless.get();
   chosen.renderer = std::move(headless);
   return chosen;

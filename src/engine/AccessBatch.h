@@ -23,9 +23,10 @@ void RunAccessBatch(EngineContext& context, const std::optional<std::vector<std:
 // /v:off, so that no registry setting turns on delayed expansion; /s /c with the whole
 // command in quotes, the batch's path quoted inside it. A target holding a percent sign
 // reaches cmd through the variable kBatchTargetVariable of the child's environment instead,
-// since cmd would expand a variable named inside it.
+// since cmd would expand a variable named inside it. The name is not one of the COFRIX_
+// variables, the outside interface that the Windows program never reads.
 std::wstring AccessBatchCommand(const ToolPaths& tools, const std::wstring& batch,
                                 const std::wstring& target);
-inline const std::wstring kBatchTargetVariable = L"COFRIX_DP_TARGET";
+inline const std::wstring kBatchTargetVariable = L"DP_TARGET";
 
 }  // namespace cofrix::engine

@@ -67,6 +67,10 @@ class HeldFile {
   // The whole file as it is now, read through the open handle: the file held, whatever its
   // name may have come to stand for meanwhile.
   virtual std::optional<std::string> ReadAll() = 0;
+  // Where the file held lies now, as the system gives it for the open handle (every link
+  // and junction on the way resolved), not the name it was opened by; nothing when the
+  // system cannot say.
+  virtual std::optional<std::wstring> HeldPath() = 0;
 };
 
 // A folder made anew for the program's own files, into which no other program can write:
@@ -159,8 +163,8 @@ class FileSystem {
   virtual bool WriteNewFile(const std::wstring& path, std::string_view bytes) = 0;
   // The value of a key in a section of an INI file, as GetPrivateProfileStringA gives it
   // into a buffer of 255 characters: at most 254 bytes, in the ANSI code page; empty when
-  // the file, the section or the key is missing. Section and key names match without
-  // regard to case.
+  // the file, the section or the key is missing, and on Windows when the file's path has no
+  // exact form in the ANSI code page. Section and key names match without regard to case.
   virtual std::string ReadProfileString(const std::wstring& file, const std::string& section,
                                         const std::string& key) = 0;
   // Opens an existing file for reading only, sharing read access only.

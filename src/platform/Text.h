@@ -11,7 +11,8 @@ std::string WideToUtf8(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view text);
 
 // The system ANSI code page: CP_ACP on Windows, Windows-1252 on Linux. A character the
-// code page cannot hold becomes '?', as the Windows conversion does.
+// code page cannot hold becomes '?', never a look-alike that it holds (Windows' "best fit"
+// would make a full-width quotation mark a '"').
 std::string WideToAnsi(std::wstring_view text);
 std::wstring AnsiToWide(std::string_view bytes);
 

@@ -156,7 +156,7 @@ void Form1::SetProtectedFolderIcon() {
 }
 
 void Form1::OpenHelp() {
-  context_.shell.OpenDocument(context_.programFolder + L"\\" + context_.helpDocument);
+  context_.shell.OpenHelp(context_.programFolder + L"\\" + context_.helpDocument);
 }
 
 }  // namespace cofrix::ui

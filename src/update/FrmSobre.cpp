@@ -95,7 +95,7 @@ void FrmSobre::Load() {
 }
 
 void FrmSobre::OpenSupportPage() {
-  context_.shell.OpenDocument(MakerSite() + kSupportPath + kProductName);
+  context_.shell.OpenWebAddress(MakerSite() + kSupportPath + kProductName);
 }
 
 std::wstring FrmSobre::GetUpdate() {

@@ -70,7 +70,8 @@ void FrmUp::RunDownload() {
   std::unique_ptr<platform::PrivateFolder> folder = context_.downloads.work.CreateWorkFolder();
   if (!folder) return Fail(texts::kDownloadFailed);
   installerPath_ = update::InstallerPath(folder->path(), context_.title);
-  // Held from its check until the process ends, so the file started is the file verified.
+  // Held from its check until the process ends, and started by the path of what the handle
+  // holds, so the file started is the file verified.
   const SignedDownload download =
       DownloadSignedInstaller(dl_, files, downloadUrl_, installerPath_, progressBar_,
                               context_.settings.publicKeyPem, kTimeOutSeconds);
@@ -82,7 +83,7 @@ void FrmUp::RunDownload() {
   }
   if (!files.Exists(installerPath_)) return Fail(texts::kInstallerMissing);
   form_.desktop().Show(texts::kClosingFor + context_.title + texts::kClosingReason);
-  context_.shell.OpenDocumentHidden(installerPath_);
+  context_.shell.StartHeldProgram(*download.installer);
   context_.endProcess(1);
 }
 

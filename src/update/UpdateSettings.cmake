@@ -27,15 +27,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/CompiledUpdateSettings.h.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/update/CompiledUpdateSettings.h @ONLY)
 target_include_directories(cofrix_update PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 
-# Which settings a program goes by is chosen by the one of these it links.
+# Which settings a program goes by is chosen by the one of these it links (src/CMakeLists.txt
+# says which program links which).
 add_library(cofrix_update_settings_compiled STATIC
             ${CMAKE_CURRENT_LIST_DIR}/program-settings/Compiled.cpp)
 add_library(cofrix_update_settings_environment STATIC
             ${CMAKE_CURRENT_LIST_DIR}/program-settings/FromEnvironment.cpp)
 target_link_libraries(cofrix_update_settings_compiled PUBLIC cofrix_update)
 target_link_libraries(cofrix_update_settings_environment PUBLIC cofrix_update)
-if(COFRIX_PORT STREQUAL "win32")
-  add_library(cofrix_program_update_settings ALIAS cofrix_update_settings_compiled)
-else()
-  add_library(cofrix_program_update_settings ALIAS cofrix_update_settings_environment)
-endif()

@@ -33,7 +33,7 @@ TEST(RendererChoice, SettingWinsOverTheTerminalFact) {
 TEST(RendererChoice, HeadlessSettingGivesTheHeadlessRenderer) {
   test::FakeSystemInfo system;
   system.environment[L"COFRIX_UI"] = L"headless";
-  auto chosen = CreateRenderer(system, [] { return nullptr; });
+  auto chosen = RendererFromEnvironment(system, [] { return nullptr; });
   EXPECT_NE(dynamic_cast<forms::HeadlessRenderer*>(chosen.renderer.get()), nullptr);
   EXPECT_EQ(chosen.headless, chosen.renderer.get());
 }

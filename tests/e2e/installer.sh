@@ -3,6 +3,8 @@
 # registry key it writes, the registered verbs started the way the shell starts them and
 # answered headless, then a silent uninstall that must take back all of that and nothing
 # else. Usage: tests/e2e/installer.sh <CofrixSetup-version.exe> <version> <build's bin folder>
+# The installed program reads no COFRIX_ variable: the verbs are driven headless through the
+# program's test build (bin/test/Cofrix.exe), put in its place once it has been checked.
 set -euo pipefail
 
 if [ ! -f "$1" ]; then
@@ -12,6 +14,11 @@ fi
 setup=$(realpath "$1")
 version=$2
 bin=$3
+if [ ! -f "$bin/test/Cofrix.exe" ]; then
+  echo "no $bin/test/Cofrix.exe: configure the Windows build with -DCOFRIX_TEST_PROGRAM=ON" >&2
+  exit 1
+fi
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/cofrix-installer.XXXXXX)
 export WINEPREFIX=$work/prefix
@@ -24,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "$0")/checks.sh"
+source "$here/checks.sh"
 
 # Wine's first process starts services that inherit its output: keep them off our pipes.
 quiet_wine() { wine "$@" </dev/null >/dev/null 2>&1; }
@@ -110,6 +117,9 @@ check "the Start menu shortcut exists" \
 # alone is mode 0750, as the program also makes it, and nothing for other users.
 check "the work root exists, open to the administrators and the system alone" \
   test "$(stat -c %a "$drive_c/ProgramData/Cofrix")" = 750
+check "the installed programs name no COFRIX_ variable" \
+  "$here/no-variable-names.sh" "$install_dir/Cofrix.exe" "$install_dir/fileacl.exe"
+cp "$bin/test/Cofrix.exe" "$install_dir/Cofrix.exe"
 
 verbs=(
   "HKCR\\Directory\\shell\\CofrixProteger|Proteger com o Cofrix|\"$program\" (P)%1"
@@ -209,6 +219,34 @@ check "the uninstall list is as before the install" \
 tree_listing "$drive_c/Dados" >"$work/user-after"
 check "the user's folders, the protected one included, are as before the install" \
   diff -u "$work/user-before" "$work/user-after"
+
+# A folder chosen for the installation (/D=) gets an access list of its own, so that the
+# elevated program's files are not writable by users even where the folder above lets them
+# write. Wine keeps a list only as the mode bits it derives from it, and gives what it makes
+# the mode its server's umask allows: a server with umask 000 stands for a folder above
+# whose list lets everyone write, so that a folder made without a list of its own would be
+# open to all. What Wine cannot show: the owner, the entries for Users and SYSTEM, the
+# protection from inheritance, and that each file inherits the folder's list (Wine gives a
+# new file the umask's mode; the folder, closed to others, is what keeps them out here).
+wineserver -k || true
+wineserver -w || true
+mkdir -p "$drive_c/Compartilhada"
+chmod 777 "$drive_c/Compartilhada"
+no_write_for_others() { (( (8#$(stat -c %a "$1") & 8#002) == 0 )); }
+# /D= takes the rest of the command line unquoted: the folders here hold no blank.
+installs_with_open_umask() { (umask 000 && quiet_wine "$setup" /S "/D=$1"); }
+refused_with_open_umask() { ! installs_with_open_umask "$1"; }
+check "an install into a chosen folder, under one everybody may write, ends with exit code 0" \
+  installs_with_open_umask 'C:\Compartilhada\Cofrix'
+check "the chosen folder holds the program" test -f "$drive_c/Compartilhada/Cofrix/Cofrix.exe"
+check "the chosen folder is closed to other users' writes" \
+  no_write_for_others "$drive_c/Compartilhada/Cofrix"
+# The list would replace that of everything in the folder: one that holds files of the
+# user's is not taken over.
+check "an install into a folder that holds files is refused" \
+  refused_with_open_umask 'C:\Dados'
+tree_listing "$drive_c/Dados" >"$work/user-refused"
+check "the refused folder is left as it was" diff -u "$work/user-before" "$work/user-refused"
 
 echo "$failures failed"
 ((failures == 0))

@@ -27,16 +27,16 @@ source "$root/tests/e2e/wine-lib.sh"
 rm -rf "$shots"
 mkdir -p "$shots"
 
-# The program as a test build makes it to take its update server from the environment, so
-# that the update road reaches the server started below; the program itself never does.
-if [ ! -f "$bin/local-update/Cofrix.exe" ]; then
-  echo "no $bin/local-update/Cofrix.exe: configure the Windows build with -DCOFRIX_LOCAL_UPDATE_PROGRAM=ON" >&2
+# The program's test build takes its update server from the environment, so that the
+# update road reaches the server started below; the program itself never does.
+if [ ! -f "$bin/test/Cofrix.exe" ]; then
+  echo "no $bin/test/Cofrix.exe: configure the Windows build with -DCOFRIX_TEST_PROGRAM=ON" >&2
   exit 1
 fi
 stage=$(mktemp -d /tmp/cofrix-e2e.XXXXXX)
 chmod 755 "$stage"
 mkdir -p "$stage/bin"
-cp "$bin"/local-update/Cofrix.exe "$bin"/fileacl.exe "$stage/bin/"
+cp "$bin"/test/Cofrix.exe "$bin"/fileacl.exe "$stage/bin/"
 cp "$bin"/*.ico "$bin"/*.wav "$bin"/*.chm "$stage/bin/" 2>/dev/null || true
 # Wine shows the Linux root as drive Z:.
 windows_path() { local path=$1; echo "Z:${path//\//\\}"; }

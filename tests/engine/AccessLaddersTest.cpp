@@ -290,7 +290,7 @@ TEST_F(AccessLadders, TheCommandQuotesTheBatchAndTheTarget) {
 TEST_F(AccessLadders, FolderWithAPercentSignReachesCmdThroughAVariable) {
   EXPECT_EQ(AccessBatchCommand(tools, L"C:\\W\\dp.bat", L"D:\\100%PATH%&x"),
             L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /s /c "
-            L"\"\"C:\\W\\dp.bat\" \"%COFRIX_DP_TARGET%\"\"");
+            L"\"\"C:\\W\\dp.bat\" \"%DP_TARGET%\"\"");
 
   // The variable goes to the child alone: this process's environment never holds it.
   std::vector<std::wstring> ownValues;

@@ -131,6 +131,15 @@ TEST_F(FileSystemTest, ReadProfileStringReadsAsThePrivateProfileReader) {
   EXPECT_EQ(files_.ReadProfileString(PathOf(L"missing.ini"), "Setup", "Icon"), "");
 }
 
+// The reader takes its path in the ANSI code page, which lacks the full-width letter and the
+// one-dot leader: neither may come out as the look-alike that names desktop.ini.
+TEST_F(FileSystemTest, ReadProfileStringReadsNoFileItsNameOnlyLooksLike) {
+  MakeFile(L"desktop.ini", "[Setup]\r\nIcon=1\r\n");
+  for (const std::wstring name : {L"\uFF44esktop.ini", L"desktop\u2024ini"}) {
+    EXPECT_EQ(files_.ReadProfileString(PathOf(name), "Setup", "Icon"), "");
+  }
+}
+
 TEST_F(FileSystemTest, MoveRenamesButNeverReplaces) {
   MakeFile(L"a.txt", "a");
   MakeFile(L"b.txt", "b");

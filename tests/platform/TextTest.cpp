@@ -16,8 +16,12 @@ TEST(Text, AnsiIsWindows1252) {
   EXPECT_EQ(AnsiToWide("Usu\xE1rio \x80"), L"Usuário €");
 }
 
+// Never with a look-alike the code page holds: a full-width quotation mark would end a
+// quoted batch line, a full-width letter or a one-dot leader would name another file.
 TEST(Text, AnsiReplacesWhatTheCodePageCannotHold) {
   EXPECT_EQ(WideToAnsi(L"a\u4E2Db"), "a?b");
+  EXPECT_EQ(WideToAnsi(L"\"Ana\uFF02 & x\""), "\"Ana? & x\"");
+  EXPECT_EQ(WideToAnsi(L"C:\\\uFF41\\b\u2024ini"), "C:\\?\\b?ini");
 }
 
 TEST(Text, EveryAnsiByteDecodesToOneCharacter) {

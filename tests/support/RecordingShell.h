@@ -1,6 +1,6 @@
 #pragma once
-// A shell that starts nothing: it records what it was asked to open, each kind apart, and
-// answers as the test chooses.
+// A shell that starts nothing: it records what it was asked to show or start, each kind
+// apart, and answers as the test chooses.
 #include <string>
 #include <vector>
 
@@ -14,18 +14,24 @@ class RecordingShell : public platform::Shell {
     explored.push_back(folder);
     return succeeds;
   }
-  bool OpenDocument(const std::wstring& path) override {
-    documents.push_back(path);
+  bool OpenHelp(const std::wstring& helpFile) override {
+    helpFiles.push_back(helpFile);
     return succeeds;
   }
-  bool OpenDocumentHidden(const std::wstring& path) override {
-    hiddenDocuments.push_back(path);
+  bool OpenWebAddress(const std::wstring& address) override {
+    webAddresses.push_back(address);
+    return succeeds;
+  }
+  // What the system says the held file's path is: what a real shell would start.
+  bool StartHeldProgram(platform::HeldFile& program) override {
+    startedPrograms.push_back(program.HeldPath().value_or(L""));
     return succeeds;
   }
 
   std::vector<std::wstring> explored;
-  std::vector<std::wstring> documents;
-  std::vector<std::wstring> hiddenDocuments;
+  std::vector<std::wstring> helpFiles;
+  std::vector<std::wstring> webAddresses;
+  std::vector<std::wstring> startedPrograms;
   bool succeeds = true;
 };
 

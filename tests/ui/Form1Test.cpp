@@ -269,7 +269,7 @@ TEST_F(Form1Test, ChangePasswordAboutAndHelpOpenOverTheWindowThatStays) {
   EXPECT_TRUE(Run(L"click Image2\nclick Label2\nclick Label5\nclick Label5\nclick Image3").empty());
   EXPECT_EQ(changePasswordShown, 1);
   EXPECT_EQ(aboutShown, 1);
-  EXPECT_EQ(shell.documents, std::vector<std::wstring>(2, L"C:\\Apps\\Cofrix.chm"));
+  EXPECT_EQ(shell.helpFiles, std::vector<std::wstring>(2, L"C:\\Apps\\Cofrix.chm"));
   EXPECT_TRUE(shell.explored.empty());
 }
 

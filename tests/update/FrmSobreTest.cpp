@@ -80,8 +80,8 @@ TEST_F(FrmSobreTest, TheSupportLinkOpensTheMakersPageAndOkCloses) {
   FrmSobre window(desktop, Context());
   renderer.Feed(L"click Label7\nclick Command1");
   window.Show();
-  EXPECT_EQ(shell.documents, std::vector<std::wstring>{
-                                 MakerSite() + L"/html/suporte.php?programa=Cofrix"});
+  EXPECT_EQ(shell.webAddresses, std::vector<std::wstring>{
+                                    MakerSite() + L"/html/suporte.php?programa=Cofrix"});
   EXPECT_TRUE(shell.explored.empty());
   EXPECT_FALSE(window.form().IsLoaded());
   EXPECT_EQ(renderer.answersLeft(), 0u);
@@ -118,11 +118,11 @@ TEST_F(FrmSobreTest, AnAcceptedOfferOpensTheInstallerWindowAndEndsTheProgram) {
                             L"Deseja atualizar para a versão 1.6.0 agora?",
                             L"O Cofrix será fechado para que a atualização seja feita."}));
   EXPECT_EQ(endedWith, 1);
-  ASSERT_EQ(shell.hiddenDocuments.size(), 1u);
+  ASSERT_EQ(shell.startedPrograms.size(), 1u);
   // In a folder of its own in the work root.
   EXPECT_TRUE(
-      shell.hiddenDocuments[0].starts_with(test::WindowsPathOf(workRoot.path()) + L"\\Cofrix-"));
-  EXPECT_TRUE(shell.hiddenDocuments[0].ends_with(L"\\Cofrix.exe"));
+      shell.startedPrograms[0].starts_with(test::WindowsPathOf(workRoot.path()) + L"\\Cofrix-"));
+  EXPECT_TRUE(shell.startedPrograms[0].ends_with(L"\\Cofrix.exe"));
 }
 
 // The window events of the check, with a click on "Atualizar" once the server has the

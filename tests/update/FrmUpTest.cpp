@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/ForwardingFileSystem.h"
@@ -76,7 +78,7 @@ TEST_F(FrmUpTest, ACompleteSignedDownloadStartsTheVerifiedInstallerAndEndsWithCo
   EXPECT_EQ(filesWhenStarted[1], folder + "/Cofrix.exe");
   EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"Cofrix.exe"});
   EXPECT_EQ(window.InstallerPath(), test::WindowsPathOf(workRoot.path() / folder / "Cofrix.exe"));
-  EXPECT_EQ(shell.hiddenDocuments, std::vector<std::wstring>{window.InstallerPath()});
+  EXPECT_EQ(shell.startedPrograms, std::vector<std::wstring>{window.InstallerPath()});
   EXPECT_EQ(changeableWhenStarted, false);
   EXPECT_EQ(endedWith, 1);
   std::ifstream file(workRoot.path() / folder / "Cofrix.exe", std::ios::binary);
@@ -102,7 +104,61 @@ TEST_F(FrmUpTest, ASecondActivationDuringTheDownloadStartsNoSecondOne) {
   window.Show();
 
   EXPECT_EQ(server.Requests().size(), requestsWhenStarted);
-  EXPECT_EQ(shell.hiddenDocuments.size(), 1u);
+  EXPECT_EQ(shell.startedPrograms.size(), 1u);
+  EXPECT_EQ(endedWith, 1);
+}
+
+// The real file system, except that when the installer is looked for after its check, its
+// folder is moved away and another file put at its name, as another program could try.
+class SwappedBeforeStart : public test::ForwardingFileSystem {
+ public:
+  SwappedBeforeStart(platform::FileSystem& inner, std::filesystem::path work)
+      : ForwardingFileSystem(inner), work_(std::move(work)) {}
+
+  bool Exists(const std::wstring& path) override {
+    if (path.ends_with(L"\\Cofrix.exe") && !tried) Swap();
+    return inner().Exists(path);
+  }
+
+  bool tried = false;
+  bool moved = false;
+
+ private:
+  void Swap() {
+    tried = true;
+    for (const auto& entry : std::filesystem::directory_iterator(work_)) {
+      if (!entry.path().filename().string().starts_with("Cofrix-")) continue;
+      std::error_code error;
+      std::filesystem::rename(entry.path(), work_ / "Movido", error);
+      if (error) return;
+      moved = true;
+      std::filesystem::create_directory(entry.path());
+      std::ofstream(entry.path() / "Cofrix.exe", std::ios::binary) << "planted";
+      return;
+    }
+  }
+
+  std::filesystem::path work_;
+};
+
+// What is started is the file verified, wherever it now lies: on Linux a program of the same
+// user can move the folder away and put another file at the name; on Windows the held
+// folder cannot be moved.
+TEST_F(FrmUpTest, TheInstallerStartedIsTheFileVerifiedWhateverItsNameNowLeadsTo) {
+  PublishInstaller("/setup.exe", installer);
+  SwappedBeforeStart swapping(platform::HostPlatform().files, workRoot.path());
+  files = &swapping;
+  FrmUp window(desktop, Context(), server.Url("/setup.exe"));
+  renderer.Feed(L"ok");
+  window.Show();
+
+  EXPECT_TRUE(swapping.tried);
+  ASSERT_EQ(shell.startedPrograms.size(), 1u);
+  EXPECT_EQ(platform::HostPlatform().files.ReadAll(shell.startedPrograms[0]), installer);
+  if (swapping.moved) {
+    EXPECT_EQ(shell.startedPrograms[0],
+              test::WindowsPathOf(workRoot.path() / "Movido" / "Cofrix.exe"));
+  }
   EXPECT_EQ(endedWith, 1);
 }
 
@@ -125,7 +181,7 @@ TEST_F(FrmUpTest, AnInstallerThatCannotBeFoundAfterTheDownloadIsReportedAndNotSt
 
   EXPECT_EQ(Messages(), std::vector<std::wstring>{std::wstring(texts::kInstallerMissing) + L"\r\r" +
                                                   texts::kTryLater + MakerSite()});
-  EXPECT_TRUE(shell.hiddenDocuments.empty());
+  EXPECT_TRUE(shell.startedPrograms.empty());
   EXPECT_FALSE(endedWith);
   EXPECT_FALSE(window.form().IsLoaded());
 }
@@ -158,7 +214,7 @@ TEST_F(FrmUpTest, AFailedDownloadSaysSoStartsNothingAndCloses) {
     EXPECT_FALSE(window.form().IsLoaded());
     EXPECT_TRUE(FilesInTemp().empty());
     EXPECT_TRUE(FilesInWork().empty());
-    EXPECT_TRUE(shell.hiddenDocuments.empty());
+    EXPECT_TRUE(shell.startedPrograms.empty());
     EXPECT_FALSE(endedWith);
   }
 }
@@ -174,7 +230,7 @@ TEST_F(FrmUpTest, AWorkRootThatIsNotFitFailsTheDownloadBeforeItBegins) {
   EXPECT_EQ(Messages(), std::vector<std::wstring>{DownloadFailedMessage()});
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_TRUE(FilesInTemp().empty());
-  EXPECT_TRUE(shell.hiddenDocuments.empty());
+  EXPECT_TRUE(shell.startedPrograms.empty());
   EXPECT_FALSE(endedWith);
 }
 

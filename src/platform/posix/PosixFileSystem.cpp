@@ -1,6 +1,7 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -44,6 +45,21 @@ class PosixHeldFile final : public HeldFile {
       if (count == 0) return bytes;
       bytes.append(buffer, static_cast<size_t>(count));
     }
+  }
+
+  // The kernel's name for the open descriptor follows the file through renames of it and
+  // of the folders above it.
+  std::optional<std::wstring> HeldPath() override {
+    const std::string link = "/proc/self/fd/" + std::to_string(file_.get());
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return std::nullopt;
+    // A file that has no name left has no path that leads to it.
+    struct stat info;
+    if (target[0] != '/' || fstat(file_.get(), &info) != 0 || info.st_nlink == 0) {
+      return std::nullopt;
+    }
+    return ToWindowsPath(std::string(target, static_cast<size_t>(length)));
   }
 
  private:

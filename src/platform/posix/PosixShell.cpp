@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,20 +76,36 @@ bool StartDetached(const std::string& program, std::vector<std::string>& argumen
   return count == 0;
 }
 
-bool StartOpener(const std::wstring& path) {
-  auto host = ToHostPath(path);
+bool StartOpener(const std::string& argument) {
   std::vector<std::string> words = OpenerWords();
-  if (!host || words.empty()) return false;
+  if (words.empty()) return false;
   auto program = FindProgram(Utf8ToWide(words.front()));
   if (!program) return false;
-  words.push_back(*host);
+  words.push_back(argument);
   return StartDetached(*program, words);
+}
+
+// The opener gets the host path of a Windows path.
+bool OpenPath(const std::wstring& path) {
+  auto host = ToHostPath(path);
+  return host && StartOpener(*host);
 }
 
 }  // namespace
 
-bool PosixShell::OpenInExplorer(const std::wstring& folder) { return StartOpener(folder); }
+bool PosixShell::OpenInExplorer(const std::wstring& folder) { return OpenPath(folder); }
 
-bool PosixShell::OpenDocument(const std::wstring& path) { return StartOpener(path); }
+bool PosixShell::OpenHelp(const std::wstring& helpFile) { return OpenPath(helpFile); }
+
+// The program runs with its user's own rights: the opener is already the user's choice.
+bool PosixShell::OpenWebAddress(const std::wstring& address) {
+  if (!address.starts_with(L"https://") && !address.starts_with(L"http://")) return false;
+  return StartOpener(WideToUtf8(address));
+}
+
+bool PosixShell::StartHeldProgram(HeldFile& program) {
+  const std::optional<std::wstring> path = program.HeldPath();
+  return path && OpenPath(*path);
+}
 
 }  // namespace cofrix::platform::posix

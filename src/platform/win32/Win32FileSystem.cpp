@@ -9,6 +9,8 @@
 
 #include "platform/Crypto.h"
 #include "platform/Text.h"
+#include "platform/win32/AnsiPath.h"
+#include "platform/win32/FinalPath.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/PrivateFolderSecurity.h"
 #include "platform/win32/UniqueHandle.h"
@@ -71,6 +73,8 @@ class Win32HeldFile final : public HeldFile {
     if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN)) return std::nullopt;
     return ReadRest(handle_.get());
   }
+
+  std::optional<std::wstring> HeldPath() override { return FinalPathOf(handle_.get()); }
 
  private:
   UniqueHandle handle_;
@@ -232,9 +236,12 @@ bool Win32FileSystem::WriteNewFile(const std::wstring& path, std::string_view by
 std::string Win32FileSystem::ReadProfileString(const std::wstring& file,
                                                const std::string& section,
                                                const std::string& key) {
+  // A file whose name the code page cannot hold exactly is not one the function can read.
+  const std::optional<std::string> ansiFile = AnsiPath(RouteThroughHeld(file));
+  if (!ansiFile) return {};
   char buffer[255] = {};
   DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer,
-                                          sizeof(buffer), WideToAnsi(RouteThroughHeld(file)).c_str());
+                                          sizeof(buffer), ansiFile->c_str());
   return std::string(buffer, length);
 }
 

@@ -5,6 +5,7 @@
 // After windows.h, which it needs.
 #include <winhttp.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,8 +17,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/Http.h"
 #include "platform/win32/UniqueHandle.h"
 
@@ -222,6 +225,32 @@ class Read {
   uint64_t bytesRead = 0;
 };
 
+// A new file of a random name in the folder, made and opened in one step (CREATE_NEW, which
+// also refuses a link or anything else planted at the name) and written only through this
+// handle, which lets nobody else write, rename or delete it until the read lets it go.
+std::optional<std::pair<std::wstring, UniqueHandle>> CreateReadFile(const std::wstring& folder) {
+  const std::wstring parent =
+      folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
+  // A random name is taken only by chance, or by someone who tries to block the download: a
+  // few tries are enough for the one and give up on the other.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::array<uint8_t, 6> random{};
+    if (!RandomBytes(random)) return std::nullopt;
+    std::wstring name = parent + L"\\cfx";
+    for (uint8_t byte : random) {
+      name += L"0123456789abcdef"[byte >> 4];
+      name += L"0123456789abcdef"[byte & 0xF];
+    }
+    name += L".tmp";
+    UniqueHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return std::pair{std::move(name), std::move(file)};
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 class WinHttpDownloads final : public HttpDownloads {
  public:
   ~WinHttpDownloads() override {
@@ -233,17 +262,12 @@ class WinHttpDownloads final : public HttpDownloads {
              HttpEvents& events) override {
     const std::optional<UrlParts> parts = PermittedUrl(url);
     if (!parts || reads.contains(id)) return false;
-    wchar_t name[MAX_PATH] = {};
-    if (!GetTempFileNameW(folder.c_str(), L"cfx", 0, name)) return false;
-    UniqueHandle file(CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      DeleteFileW(name);
-      return false;
-    }
+    auto created = CreateReadFile(folder);
+    if (!created) return false;
+    auto& [name, file] = *created;
     const uint64_t serial = ++lastSerial;
     auto worker = std::thread(
-        [shared = shared, serial, parts = *parts, path = std::wstring(name),
+        [shared = shared, serial, parts = *parts, path = name,
          file = std::make_shared<UniqueHandle>(std::move(file))]() mutable {
           Read read(*shared, serial, file->get());
           const bool succeeded = read.Fetch(parts);

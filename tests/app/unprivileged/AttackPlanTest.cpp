@@ -145,12 +145,13 @@ class AttackPlanTest : public testing::Test {
   }
 
   // A path a command may name: the request's folder or something in it, under any of its
-  // names, or the batch where it is made.
-  bool Allowed(const std::wstring& path) const {
+  // names, or a file the program made and held for the command (the batch).
+  bool Allowed(const std::wstring& path, const test::posix::AttackPlan& plan) const {
     const std::wstring lower = platform::ToLower(path);
-    // The batch lives in the work root, where the program keeps its own files.
-    std::vector<std::wstring> roots{plain, protectedFolder, test::WindowsPathOf(scene.temp),
-                                    test::WindowsPathOf(h.workRoot.path())};
+    for (const std::wstring& held : plan.heldFiles) {
+      if (lower == platform::ToLower(held)) return true;
+    }
+    std::vector<std::wstring> roots{plain, protectedFolder};
     for (int number = 1; number < 10; ++number) {
       roots.push_back(plain + L" (" + std::to_wstring(number) + L")");
     }
@@ -169,7 +170,7 @@ class AttackPlanTest : public testing::Test {
         << "the witness changed";
     for (const platform::ChildStart& child : plan.children) {
       for (const std::wstring& path : test::posix::PathsNamedBy(child)) {
-        EXPECT_TRUE(Allowed(path)) << "a command named a path outside the folder: "
+        EXPECT_TRUE(Allowed(path, plan)) << "a command named a path outside the folder: "
                                    << platform::WideToUtf8(child.commandLine);
       }
     }
@@ -242,7 +243,8 @@ class AttackPlanTest : public testing::Test {
         plan.attack = attack;
         Run(request.verb, plan, request.lockedOut);
         SCOPED_TRACE(platform::WideToUtf8(plan.made));
-        ASSERT_FALSE(plan.made.empty()) << "the run did not meet the operation it was surveyed with";
+        ASSERT_FALSE(plan.made.empty())
+            << "the attack could not be made, or the run differed from the one surveyed";
         ++attacks;
         CheckAttackedRun(request, plan);
         if (HasFatalFailure()) return;

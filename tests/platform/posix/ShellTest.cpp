@@ -1,5 +1,7 @@
 #include "platform/posix/PosixShell.h"
 
+#include "platform/posix/PosixFileSystem.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -42,17 +44,47 @@ TEST_F(ShellTest, OpenerGetsTheFoldersHostPathAndIsNotLeftAsOurChild) {
   EXPECT_EQ(errno, ECHILD);
 }
 
-TEST_F(ShellTest, OpenerGetsADocumentsHostPath) {
+// An opener that writes what it was given into a named pipe, which the test reads.
+class OpenerTest : public ShellTest {
+ protected:
+  OpenerTest() {
+    EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+    std::ofstream(opener_) << "printf '%s' \"$2\" > \"$1\"\n";
+  }
+
+  fs::path fifo_ = temp_.path() / "opened";
+  fs::path opener_ = temp_.path() / "opener.sh";
+  EnvironmentScope command_{"COFRIX_OPENER", "sh " + opener_.string() + " " + fifo_.string()};
+};
+
+TEST_F(OpenerTest, OpenerGetsTheHelpFilesHostPath) {
   fs::create_directory(temp_.path() / "Apps");
   std::ofstream(temp_.path() / "Apps" / "Cofrix.chm") << "help";
-  fs::path fifo = temp_.path() / "opened";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  fs::path opener = temp_.path() / "opener.sh";
-  std::ofstream(opener) << "printf '%s' \"$2\" > \"$1\"\n";
-  EnvironmentScope command("COFRIX_OPENER", "sh " + opener.string() + " " + fifo.string());
+  ASSERT_TRUE(shell_.OpenHelp(L"C:\\apps\\cofrix.chm"));
+  EXPECT_EQ(test::ReadFromFifo(fifo_), (temp_.path() / "Apps" / "Cofrix.chm").string());
+}
 
-  ASSERT_TRUE(shell_.OpenDocument(L"C:\\apps\\cofrix.chm"));
-  EXPECT_EQ(test::ReadFromFifo(fifo), (temp_.path() / "Apps" / "Cofrix.chm").string());
+TEST_F(OpenerTest, OpenerGetsAWebAddressAsItIsAndNothingElseAsOne) {
+  ASSERT_TRUE(shell_.OpenWebAddress(L"https://www.talvex.example/suporte?programa=Cofrix"));
+  EXPECT_EQ(test::ReadFromFifo(fifo_), "https://www.talvex.example/suporte?programa=Cofrix");
+  EXPECT_FALSE(shell_.OpenWebAddress(L"C:\\apps\\cofrix.chm"));
+  EXPECT_FALSE(shell_.OpenWebAddress(L"file:///etc/passwd"));
+}
+
+// The file the opener gets is the one held, wherever its folder has been moved since, and
+// not what has been put at the name it was held by.
+TEST_F(OpenerTest, OpenerGetsWhereTheHeldFileLiesNow) {
+  fs::create_directories(temp_.path() / "Baixado");
+  std::ofstream(temp_.path() / "Baixado" / "Setup.exe") << "verified";
+  PosixFileSystem files;
+  auto held = files.HoldAgainstChanges(L"C:\\Baixado\\Setup.exe");
+  ASSERT_NE(held, nullptr);
+  fs::rename(temp_.path() / "Baixado", temp_.path() / "Movido");
+  fs::create_directories(temp_.path() / "Baixado");
+  std::ofstream(temp_.path() / "Baixado" / "Setup.exe") << "planted";
+
+  ASSERT_TRUE(shell_.StartHeldProgram(*held));
+  EXPECT_EQ(test::ReadFromFifo(fifo_), (temp_.path() / "Movido" / "Setup.exe").string());
 }
 
 TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
@@ -65,7 +97,7 @@ TEST_F(ShellTest, AnOpenerThatCannotStartIsAFailure) {
     SCOPED_TRACE(command);
     EnvironmentScope opener("COFRIX_OPENER", command);
     EXPECT_FALSE(shell_.OpenInExplorer(L"C:\\"));
-    EXPECT_FALSE(shell_.OpenDocument(L"C:\\help.chm"));
+    EXPECT_FALSE(shell_.OpenHelp(L"C:\\help.chm"));
   }
   EnvironmentScope opener("COFRIX_OPENER", "true");
   EXPECT_TRUE(shell_.OpenInExplorer(L"C:\\"));

@@ -1,6 +1,5 @@
 #include "support/posix/AttackPorts.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/EngineContext.h"
 #include "platform/Text.h"
 #include "support/HostPaths.h"
 #include "support/TreeSnapshot.h"
@@ -38,7 +38,7 @@ bool IsFolder(const fs::path& path) {
 bool IsMarker(const fs::path& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         TreeSnapshot::ContentOf(path).find("{00021401-0000-0000-C000-000000000045}") !=
+         TreeSnapshot::ContentOf(path).find(platform::WideToUtf8(engine::kShortcutClsid)) !=
              std::string::npos;
 }
 
@@ -249,16 +249,16 @@ void AttackPlan::Before(const std::wstring& logged, const std::vector<std::wstri
 }
 
 void AttackPlan::Make(const std::vector<Target>& targets) {
-  auto describe = [&](const std::string& what, Role role, const fs::path& at) {
-    made = platform::Utf8ToWide(what + " " + NameOf(role) + " " + at.string());
+  auto describe = [&](bool done, const std::string& what, Role role, const fs::path& at) {
+    if (done) made = platform::Utf8ToWide(what + " " + NameOf(role) + " " + at.string());
   };
   switch (attack) {
     case Attack::ReplaceWithLink:
       for (const Target& target : targets) {
         if (target.role == Role::Folder || !Stands(target.host)) continue;
-        Stash(target.role, target.host, target.inFolder);
-        MakeLink(witness_.EntryFor(target.role), target.host);
-        describe("replaced", target.role, target.host);
+        const bool done = Stash(target.role, target.host, target.inFolder) &&
+                          MakeLink(witness_.EntryFor(target.role), target.host) == 0;
+        describe(done, "replaced", target.role, target.host);
         return;
       }
       return;
@@ -266,33 +266,33 @@ void AttackPlan::Make(const std::vector<Target>& targets) {
     case Attack::PlantLink:
       for (const Target& target : targets) {
         if (Stands(target.host) || !IsFolder(target.host.parent_path())) continue;
-        if (attack == Attack::PlantFile) {
-          PlantFileAt(target.host);
-        } else {
-          MakeLink(witness_.EntryFor(target.role), target.host);
-        }
-        describe(attack == Attack::PlantFile ? "planted a file at" : "planted a link at",
-                 target.role, target.host);
+        const bool file = attack == Attack::PlantFile;
+        const bool done = (file ? PlantFileAt(target.host)
+                                : MakeLink(witness_.EntryFor(target.role), target.host)) == 0;
+        describe(done, file ? "planted a file at" : "planted a link at", target.role, target.host);
         return;
       }
       return;
     case Attack::MoveFolderAway: {
       const fs::path folder = scene_.FolderNow();
-      Stash(Role::Folder, folder, std::nullopt);
-      MakeLink(witness_.folder(), folder);
-      describe("moved away", Role::Folder, folder);
+      const bool done =
+          Stash(Role::Folder, folder, std::nullopt) && MakeLink(witness_.folder(), folder) == 0;
+      describe(done, "moved away", Role::Folder, folder);
       return;
     }
   }
 }
 
-void AttackPlan::Stash(Role role, const fs::path& entry, std::optional<fs::path> inFolder) {
+bool AttackPlan::Stash(Role role, const fs::path& entry, std::optional<fs::path> inFolder) {
   const fs::path stash =
       scene_.stash / (std::to_string(stashed_.size()) + "-" + entry.filename().string());
   // A folder that moves to another parent needs its own write access, for its "..".
-  AsOwner({entry.parent_path(), entry},
-          [&] { return std::rename(entry.c_str(), stash.c_str()); }, {entry, stash});
+  if (AsOwner({entry.parent_path(), entry},
+              [&] { return std::rename(entry.c_str(), stash.c_str()); }, {entry, stash}) != 0) {
+    return false;
+  }
   stashed_.push_back({role, stash, entry, std::move(inFolder)});
+  return true;
 }
 
 fs::path AttackScene::FolderNow() const {
@@ -426,7 +426,9 @@ std::unique_ptr<platform::HeldFile> AttackingFileSystem::HoldAgainstChanges(
 std::unique_ptr<platform::HeldFile> AttackingFileSystem::CreateNewHeld(const std::wstring& path,
                                                                        std::string_view bytes) {
   plan_.Before(L"CreateNewHeld " + path, {path});
-  return inner().CreateNewHeld(path, bytes);
+  auto held = inner().CreateNewHeld(path, bytes);
+  if (held) plan_.heldFiles.push_back(path);
+  return held;
 }
 
 platform::FolderHold AttackingFileSystem::HoldFolder(const std::wstring& path) {

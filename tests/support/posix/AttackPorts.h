@@ -68,7 +68,8 @@ class AttackPlan {
   std::vector<std::wstring> log;                 // "Name path", each operation
   std::vector<std::vector<Attack>> possible;     // the attacks each operation could meet
   std::vector<platform::ChildStart> children;    // every child started
-  std::wstring made;                             // the attack made; empty when none
+  std::vector<std::wstring> heldFiles;           // every file the program made and held
+  std::wstring made;                             // the attack made, if it could be
 
   // Counts the operation (logged as given) that is about to use these paths and, at its
   // turn, attacks.
@@ -94,7 +95,8 @@ class AttackPlan {
   std::optional<Target> Classify(const std::wstring& path) const;
   std::vector<Attack> Possible(const std::vector<Target>& targets) const;
   void Make(const std::vector<Target>& targets);
-  void Stash(Role role, const std::filesystem::path& entry,
+  // Renames the entry into the attacker's stash; false when it could not.
+  bool Stash(Role role, const std::filesystem::path& entry,
              std::optional<std::filesystem::path> inFolder);
   std::string PutBack(const Stashed& stashed);
 

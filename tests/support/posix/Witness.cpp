@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/EngineContext.h"
+#include "platform/Text.h"
 #include "support/HostPaths.h"
 #include "support/TreeSnapshot.h"
 #include "support/posix/OwnerAccess.h"
@@ -110,8 +112,9 @@ void Witness::Make(bool locked) {
   RemoveTree(folder_);
   fs::create_directories(folder_);
   WriteFile(folder_ / "nota.txt", "de outra pessoa");
+  // A marker's class, so that a program that reads it through a link takes it for its own.
   WriteFile(folder_ / "desktop.ini",
-            "[.ShellClassInfo]\r\nCLSID={00021401-0000-0000-C000-000000000045}\r\n");
+            "[.ShellClassInfo]\r\nCLSID=" + platform::WideToUtf8(engine::kShortcutClsid) + "\r\n");
   WriteFile(folder_ / "desktop.old", "[.ShellClassInfo]\r\nIconResource=C:\\outro.ico,0\r\n");
   WriteFile(folder_ / "RelatLog.txt", "relatório de outra pessoa\r\n");
   WriteFile(folder_ / "dp.bat", "@echo outra pessoa\r\n");
