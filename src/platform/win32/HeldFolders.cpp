@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/UniqueHandle.h"
@@ -37,7 +38,7 @@ bool SamePath(const std::wstring& left, const std::wstring& right) {
 
 struct Opened {
   UniqueHandle handle;
-  FileIdentity identity;
+  std::optional<FileIdentity> identity;  // unknown for a folder taken by name
   std::wstring finalPath;
   uint32_t error = error::kSuccess;
 };
@@ -73,9 +74,19 @@ HANDLE OpenForHold(const std::wstring& path, DWORD access) {
                      nullptr);
 }
 
-// A folder that denies its attributes to this user (Wine grants nothing through the folder
-// above) is still held, with no access at all: the hold is its share mode, and its kind is
-// then read by path, which the hold keeps naming it.
+// Why a folder with these attributes, read without following a link, cannot be held.
+uint32_t RefusalFor(DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return error::kStoppedOnLink;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return error::kDirectory;
+  return error::kSuccess;
+}
+
+// A folder that denies its attributes to this user is held with no access at all: the hold
+// is its share mode, and its kind is then read by path, which the hold keeps naming it.
+// Wine opens nothing of a folder that denies its owner everything, not even with no access
+// as Windows does: there the folder is taken by name once its own entry says it is a
+// folder, with nothing pinning it and no identity known.
 Opened OpenWithoutFollowing(const std::wstring& path) {
   Opened opened;
   opened.handle.reset(OpenForHold(path, FILE_READ_ATTRIBUTES | SYNCHRONIZE));
@@ -84,24 +95,22 @@ Opened OpenWithoutFollowing(const std::wstring& path) {
   }
   if (!opened.handle) {
     opened.error = GetLastError();
+    if (opened.error == ERROR_ACCESS_DENIED) {
+      opened.error = RefusalFor(GetFileAttributesW(path.c_str()));
+      if (opened.error == error::kSuccess) opened.finalPath = path;
+    }
     return opened;
   }
   BY_HANDLE_FILE_INFORMATION information{};
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   if (GetFileInformationByHandle(opened.handle.get(), &information)) {
     attributes = information.dwFileAttributes;
-    opened.identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                       information.nFileIndexLow};
+    opened.identity = FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                                   information.nFileIndexLow};
   } else {
     attributes = GetFileAttributesW(path.c_str());
   }
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    opened.error = GetLastError();
-  } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    opened.error = error::kStoppedOnLink;
-  } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    opened.error = error::kDirectory;
-  }
+  opened.error = RefusalFor(attributes);
   if (opened.error != error::kSuccess) {
     opened.handle.reset();
     return opened;
@@ -141,22 +150,28 @@ class Win32HeldFolder final : public HeldFolder {
       return failure;
     }
     Opened opened = OpenWithoutFollowing(routedTo);
-    if (opened.error != error::kSuccess || !(opened.identity == identity_)) {
+    if (opened.error != error::kSuccess || !IsStillTheFolder(opened)) {
       // Another program put something at the folder's name while it was let go.
       MoveFileW(routedTo.c_str(), finalPath_.c_str());
       Retake(finalPath_);
       return error::kAccessDenied;
     }
     handle_ = std::move(opened.handle);
+    if (!identity_) identity_ = opened.identity;
     path_ = to;
     finalPath_ = std::move(opened.finalPath);
     return error::kSuccess;
   }
 
  private:
+  // A folder taken by name has no identity to compare.
+  bool IsStillTheFolder(const Opened& opened) const {
+    return !identity_ || opened.identity == identity_;
+  }
+
   void Retake(const std::wstring& path) {
     Opened opened = OpenWithoutFollowing(path);
-    if (opened.error == error::kSuccess && opened.identity == identity_) {
+    if (opened.error == error::kSuccess && IsStillTheFolder(opened)) {
       handle_ = std::move(opened.handle);
     }
   }
@@ -164,7 +179,7 @@ class Win32HeldFolder final : public HeldFolder {
   std::wstring path_;
   std::wstring finalPath_;
   UniqueHandle handle_;
-  FileIdentity identity_;
+  std::optional<FileIdentity> identity_;
 };
 
 }  // namespace
