@@ -253,9 +253,14 @@ std::optional<std::pair<std::wstring, UniqueHandle>> CreateReadFile(const std::w
 
 class WinHttpDownloads final : public HttpDownloads {
  public:
+  // A read that ended just before it was cancelled left its file behind for an event nobody
+  // will take: once every thread is done, no cancelled read's file stays.
   ~WinHttpDownloads() override {
     while (!reads.empty()) Cancel(reads.begin()->first);
-    for (std::thread& worker : cancelledWorkers) worker.join();
+    for (Cancelled& read : cancelled) {
+      read.worker.join();
+      DeleteFileW(read.file.c_str());
+    }
   }
 
   bool Start(const std::wstring& url, const std::wstring& folder, const std::wstring& id,
@@ -288,7 +293,7 @@ class WinHttpDownloads final : public HttpDownloads {
     // Closing the request ends the thread's call on Windows, but not under every emulation
     // of it; the thread deletes its file once its call returns.
     shared->Cancel(found->second.serial);
-    cancelledWorkers.push_back(std::move(found->second.worker));
+    cancelled.push_back({std::move(found->second.worker), found->second.file});
     reads.erase(found);
   }
 
@@ -303,6 +308,10 @@ class WinHttpDownloads final : public HttpDownloads {
     std::wstring file;
     HttpEvents* events;
     std::thread worker;
+  };
+  struct Cancelled {
+    std::thread worker;
+    std::wstring file;
   };
 
   void Deliver(const Event& event) {
@@ -323,7 +332,7 @@ class WinHttpDownloads final : public HttpDownloads {
 
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   std::map<std::wstring, Running> reads;
-  std::vector<std::thread> cancelledWorkers;
+  std::vector<Cancelled> cancelled;
   uint64_t lastSerial = 0;
 };
 

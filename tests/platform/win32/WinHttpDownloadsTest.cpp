@@ -30,6 +30,9 @@ TEST(WinHttpDownloads, NoOtherProgramCanMoveOrDeleteTheFileWhileItIsRead) {
   NoEvents events;
   std::unique_ptr<HttpDownloads> downloads = CreateHttpDownloads();
   ASSERT_TRUE(downloads->Start(server.Url("/setup.exe"), temp.path().wstring(), L"setup", events));
+  // The read runs once the server holds its request.
+  for (int waited = 0; server.Requests().empty() && waited < 300; ++waited) Sleep(100);
+  ASSERT_EQ(server.Requests().size(), 1u);
 
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(temp.path())) files.push_back(entry.path());
@@ -39,8 +42,10 @@ TEST(WinHttpDownloads, NoOtherProgramCanMoveOrDeleteTheFileWhileItIsRead) {
   EXPECT_FALSE(DeleteFileW(files[0].c_str()));
   EXPECT_TRUE(fs::exists(files[0]));
 
-  downloads->Cancel(L"setup");
+  // The connection ends first: Wine does not end a blocking call when its request is closed.
+  // The read may then end on its own just before the cancel; its file goes all the same.
   server.CloseHeldConnections();
+  downloads->Cancel(L"setup");
   downloads.reset();
   EXPECT_TRUE(fs::is_empty(temp.path()));
 }
